@@ -1,0 +1,62 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/tween/TweenManager.h"
+
+namespace {
+
+class Spinner final : public engine::Component {
+public:
+    [[nodiscard]] const char* TypeName() const override { return "Spinner"; }
+
+protected:
+    void Update(float dt) override { angle_ += dt * 90.0f; }
+
+private:
+    float angle_ = 0.0f;
+};
+
+class Waiter final : public engine::Component {
+public:
+    [[nodiscard]] const char* TypeName() const override { return "Waiter"; }
+
+protected:
+    void Start() override { StartSequence(Loop()); }
+
+private:
+    engine::Sequence Loop() {
+        for (;;) co_await engine::Wait(0.25f);
+    }
+};
+
+// One frame of a busy scene without rendering: 1,000 updated nodes, 100 tweens, 100 waiting sequences.
+void BM_FrameStep(benchmark::State& state) {
+    engine::World world;
+    engine::Node& root = world.CreateNode("root");
+    std::vector<engine::Node*> nodes;
+    for (int i = 0; i < 1000; ++i) {
+        engine::Node& node = world.CreateNode("n" + std::to_string(i), &root);
+        node.AddComponent<Spinner>();
+        if (i < 100) node.AddComponent<Waiter>();
+        nodes.push_back(&node);
+    }
+    world.Step(1.0f / 60.0f);
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 60 == 0) {
+            for (int i = 0; i < 100; ++i) {
+                world.tweens().MoveLocal(*nodes[static_cast<std::size_t>(i)], engine::Vec3(float(frame % 7), 1, 0), 2.0f);
+            }
+        }
+        world.Step(1.0f / 60.0f);
+    }
+    state.counters["tweens"] = static_cast<double>(world.tweens().ActiveCount());
+    state.counters["sequences"] = static_cast<double>(world.sequences().RunningCount());
+}
+BENCHMARK(BM_FrameStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

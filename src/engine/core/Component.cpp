@@ -1,0 +1,42 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+World& Component::world() const { return node_->world(); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && node_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (destroyed_ || !node_->activeInHierarchy()) return;
+    World& w = node_->world();
+    if (enabled) {
+        w.AwakeAndEnable(*this);
+    } else {
+        w.Disable(*this);
+    }
+}
+
+void Component::Fields(FieldList& /*fields*/) {}
+
+SequenceHandle Component::StartSequence(Sequence sequence) {
+    World& w = world();
+    const std::uint64_t id = w.sequences().Start(this, std::move(sequence), w.time(), w.frameCount());
+    return SequenceHandle(&w.sequences(), id);
+}
+
+void Component::StopAllSequences() { world().sequences().StopAll(this); }
+
+void SequenceHandle::Stop() {
+    if (scheduler_ != nullptr && id_ != 0) scheduler_->Stop(id_);
+    id_ = 0;
+}
+
+bool SequenceHandle::IsRunning() const { return scheduler_ != nullptr && id_ != 0 && scheduler_->IsRunning(id_); }
+
+}  // namespace engine

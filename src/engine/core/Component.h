@@ -1,0 +1,84 @@
+#pragma once
+// Base of every behaviour attached to a node. The engine calls the protected hooks;
+// an override never calls its base.
+#include <string>
+
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class FieldList;
+class Node;
+class World;
+struct PointerEvent;
+class Collider2D;
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    [[nodiscard]] Node& node() const { return *node_; }
+    [[nodiscard]] World& world() const;
+    [[nodiscard]] bool enabled() const { return enabled_; }
+    // Enabled and on a node that is active in the hierarchy.
+    [[nodiscard]] bool isActiveAndEnabled() const;
+    void SetEnabled(bool enabled);
+
+    // The registered type name, used by content, clones and messages.
+    [[nodiscard]] virtual const char* TypeName() const = 0;
+    // The editor fields, in declaration order.
+    virtual void Fields(FieldList& fields);
+
+    SequenceHandle StartSequence(Sequence sequence);
+    void StopAllSequences();
+
+    [[nodiscard]] bool IsDestroyed() const { return destroyed_; }
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update(float /*dt*/) {}
+    virtual void LateUpdate(float /*dt*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnPointerDown(const PointerEvent& /*event*/) {}
+    virtual void OnPointerDrag(const PointerEvent& /*event*/) {}
+    virtual void OnPointerUp(const PointerEvent& /*event*/) {}
+    virtual void OnPointerClick(const PointerEvent& /*event*/) {}
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    virtual void OnRenderObject() {}
+    // Called once after a template or clone has set the fields and resolved references.
+    virtual void OnFieldsLoaded() {}
+
+private:
+    friend class Node;
+    friend class World;
+    friend class ComponentHooks;
+
+    Node* node_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable delivered and OnDisable still owed
+    bool destroyed_ = false;
+};
+
+// The engine's own door to the protected hooks, for the systems that deliver them (input, triggers, render).
+class ComponentHooks {
+public:
+    static void PointerDown(Component& c, const PointerEvent& e) { c.OnPointerDown(e); }
+    static void PointerDrag(Component& c, const PointerEvent& e) { c.OnPointerDrag(e); }
+    static void PointerUp(Component& c, const PointerEvent& e) { c.OnPointerUp(e); }
+    static void PointerClick(Component& c, const PointerEvent& e) { c.OnPointerClick(e); }
+    static void TriggerEnter(Component& c, Collider2D& other) { c.OnTriggerEnter2D(other); }
+    static void TriggerExit(Component& c, Collider2D& other) { c.OnTriggerExit2D(other); }
+    static void RenderObject(Component& c) { c.OnRenderObject(); }
+    static void FieldsLoaded(Component& c) { c.OnFieldsLoaded(); }
+};
+
+}  // namespace engine

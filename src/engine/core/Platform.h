@@ -1,0 +1,30 @@
+#pragma once
+// Everything that touches the operating system: the platform query, the data dir, paths, threads.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace engine {
+
+enum class RuntimePlatform { Desktop, Android, IPhone };
+
+[[nodiscard]] std::string_view PlatformName(RuntimePlatform platform);
+[[nodiscard]] std::optional<RuntimePlatform> ParsePlatform(std::string_view text);
+
+namespace platform {
+
+// --data-dir, else $XDG_DATA_HOME/quorvin, else ~/.local/share/quorvin; created with mode 0700.
+// Returns the directory, or an empty path with `error` filled in.
+[[nodiscard]] std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>& explicitDir,
+                                                   std::string& error);
+[[nodiscard]] bool EnsurePrivateDirectory(const std::filesystem::path& dir, std::string& error);
+[[nodiscard]] std::filesystem::path ExecutableDir();
+[[nodiscard]] std::optional<std::string> GetEnv(const char* name);
+[[nodiscard]] std::thread::id CurrentThread();
+// Wall-clock seconds since the epoch, for timestamps in service records.
+[[nodiscard]] double WallClockSeconds();
+
+}  // namespace platform
+}  // namespace engine

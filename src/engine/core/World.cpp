@@ -1,0 +1,182 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+World::World() : tweens_(std::make_unique<TweenManager>()), mainThreadId_(platform::CurrentThread()) {}
+
+World::~World() {
+    DestroyAll();
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    // Systems may hold pointers into nodes; they go after every node has run its hooks.
+    systems_.clear();
+}
+
+Node& World::CreateNode(std::string name, Node* parent) {
+    auto node = std::make_unique<Node>(*this, std::move(name));
+    Node& ref = *node;
+    ref.parent_ = parent;
+    (parent != nullptr ? parent->children_ : roots_).push_back(std::move(node));
+    return ref;
+}
+
+Node* World::FindRoot(std::string_view name) const {
+    for (const auto& root : roots_) {
+        if (root->name() == name) return root.get();
+    }
+    return nullptr;
+}
+
+void World::AwakeAndEnable(Component& component) {
+    if (component.destroyed_) return;
+    if (!component.awoken_) {
+        component.awoken_ = true;
+        component.Awake();
+    }
+    // Awake may have hidden the node or disabled the component again.
+    if (component.enabled_ && !component.enabledCalled_ && !component.destroyed_ &&
+        component.node_->activeInHierarchy()) {
+        component.enabledCalled_ = true;
+        component.OnEnable();
+    }
+}
+
+void World::Disable(Component& component) {
+    if (!component.enabledCalled_) return;
+    component.enabledCalled_ = false;
+    component.OnDisable();
+}
+
+void World::Destroy(Node& node) {
+    if (node.pendingDestroy_) return;
+    node.pendingDestroy_ = true;
+    pendingNodeDestroys_.push_back(&node);
+}
+
+void World::Destroy(Component& component) {
+    if (component.destroyed_) return;
+    if (std::find(pendingComponentDestroys_.begin(), pendingComponentDestroys_.end(), &component) !=
+        pendingComponentDestroys_.end())
+        return;
+    pendingComponentDestroys_.push_back(&component);
+}
+
+void World::DestroyComponentNow(Component& component) {
+    if (component.destroyed_) return;
+    Disable(component);
+    if (component.awoken_) component.OnDestroy();
+    component.destroyed_ = true;
+    sequences_.StopAll(&component);
+    tweens_->RemoveComponent(component);
+    for (auto& system : systems_) system->OnComponentDestroyed(component);
+}
+
+void World::RunDestroy(Node& node) {
+    for (std::size_t i = 0; i < node.components_.size(); ++i) DestroyComponentNow(*node.components_[i]);
+    for (std::size_t i = 0; i < node.children_.size(); ++i) RunDestroy(*node.children_[i]);
+    tweens_->RemoveNode(node);
+    for (auto& system : systems_) system->OnNodeDestroyed(node);
+    node.pendingDestroy_ = true;
+}
+
+void World::DestroyImmediate(Node& node) {
+    RunDestroy(node);
+    std::unique_ptr<Node> owned = node.DetachFromParent();
+    if (owned) graveyard_.push_back(std::move(owned));
+}
+
+void World::DestroyAll() {
+    for (auto& root : roots_) RunDestroy(*root);
+    for (auto& root : roots_) graveyard_.push_back(std::move(root));
+    roots_.clear();
+    pendingNodeDestroys_.clear();
+    pendingComponentDestroys_.clear();
+}
+
+void World::FlushDestroys() {
+    // Destroys requested by OnDestroy hooks are handled in the same pass.
+    while (!pendingNodeDestroys_.empty() || !pendingComponentDestroys_.empty()) {
+        std::vector<Node*> nodes;
+        nodes.swap(pendingNodeDestroys_);
+        for (Node* node : nodes) {
+            // An ancestor destroyed earlier in this pass already took this node along.
+            bool insideDestroyed = false;
+            for (Node* other : nodes) {
+                if (other != node && node->IsDescendantOf(*other)) insideDestroyed = true;
+            }
+            if (insideDestroyed) continue;
+            RunDestroy(*node);
+            std::unique_ptr<Node> owned = node->DetachFromParent();
+            if (owned) graveyard_.push_back(std::move(owned));
+        }
+        std::vector<Component*> components;
+        components.swap(pendingComponentDestroys_);
+        for (Component* component : components) {
+            if (component->destroyed_) continue;
+            DestroyComponentNow(*component);
+            auto& list = component->node_->components_;
+            auto it = std::find_if(list.begin(), list.end(), [component](const auto& c) { return c.get() == component; });
+            if (it != list.end()) {
+                componentGraveyard_.push_back(std::move(*it));
+                list.erase(it);
+            }
+        }
+    }
+}
+
+void World::CollectComponents(std::vector<Component*>& out) {
+    out.clear();
+    ForEachActiveComponent([&out](Component& c) {
+        if (c.enabled_) out.push_back(&c);
+    });
+}
+
+void World::Step(float dt) {
+    inFrame_ = true;
+    ++frame_;
+    deltaTime_ = dt;
+    time_ += static_cast<double>(dt);
+
+    mainThreadQueue_.Drain();
+    for (auto& system : systems_) system->DeliverInput(*this);
+
+    CollectComponents(scratch_);
+    for (std::size_t i = 0; i < scratch_.size(); ++i) {
+        Component* c = scratch_[i];
+        if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+
+    CollectComponents(scratch_);
+    for (std::size_t i = 0; i < scratch_.size(); ++i) {
+        Component* c = scratch_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->Update(dt);
+    }
+
+    sequences_.ResumeDue(time_, frame_);
+    tweens_->Advance(dt);
+
+    CollectComponents(scratch_);
+    for (std::size_t i = 0; i < scratch_.size(); ++i) {
+        Component* c = scratch_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate(dt);
+    }
+
+    for (auto& system : systems_) system->CheckTriggers(*this);
+    FlushDestroys();
+    for (auto& system : systems_) system->AfterDestroys(*this);
+    FlushDestroys();
+    for (auto& system : systems_) system->Render(*this);
+
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    inFrame_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#pragma once
+// The scene graph's owner and its clock. One Step(dt) is one frame, always in the same order:
+// clock, main-thread queue, input, Start, Update, sequences, tweens, LateUpdate, triggers,
+// deferred destroys, render.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Node.h"
+#include "engine/core/Platform.h"
+#include "engine/core/SequenceScheduler.h"
+#include "engine/core/WorldSystem.h"
+
+namespace engine {
+
+class TweenManager;
+
+struct WorldSettings {
+    int targetFrameRate = 60;
+    bool multiTouchEnabled = true;
+    RuntimePlatform platform = RuntimePlatform::Desktop;
+};
+
+class World {
+public:
+    World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    void Step(float dt);
+
+    // Clock.
+    [[nodiscard]] double time() const { return time_; }
+    [[nodiscard]] float deltaTime() const { return deltaTime_; }
+    [[nodiscard]] std::uint64_t frameCount() const { return frame_; }
+    [[nodiscard]] bool InFrame() const { return inFrame_; }
+
+    WorldSettings& settings() { return settings_; }
+    [[nodiscard]] const WorldSettings& settings() const { return settings_; }
+    [[nodiscard]] RuntimePlatform platform() const { return settings_.platform; }
+
+    // Nodes.
+    Node& CreateNode(std::string name, Node* parent = nullptr);
+    [[nodiscard]] const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
+    [[nodiscard]] Node* FindRoot(std::string_view name) const;
+    // Deferred to the end of the frame (step 10); outside a frame, at the end of the next one.
+    void Destroy(Node& node);
+    void Destroy(Component& component);
+    // Leaves the scene graph now; the memory goes at the end of the frame so callers' loops stay valid.
+    void DestroyImmediate(Node& node);
+    void DestroyAll();
+
+    // Subsystems.
+    SequenceScheduler& sequences() { return sequences_; }
+    TweenManager& tweens() { return *tweens_; }
+    MainThreadQueue& mainThread() { return mainThreadQueue_; }
+    [[nodiscard]] bool IsMainThread() const { return platform::CurrentThread() == mainThreadId_; }
+
+    template <typename T>
+    T& AddSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        systemsByType_[std::type_index(typeid(T))] = system.get();
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    template <typename T>
+    [[nodiscard]] T* GetSystem() const {
+        auto it = systemsByType_.find(std::type_index(typeid(T)));
+        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    [[nodiscard]] const std::vector<std::unique_ptr<WorldSystem>>& systems() const { return systems_; }
+
+    // Calls fn(component) for every live component on an active node, in tree order.
+    template <typename Fn>
+    void ForEachActiveComponent(Fn&& fn) {
+        for (std::size_t i = 0; i < roots_.size(); ++i) VisitActive(*roots_[i], fn);
+    }
+
+private:
+    friend class Node;
+    friend class Component;
+
+    template <typename Fn>
+    static void VisitActive(Node& node, Fn& fn) {
+        if (!node.active_) return;
+        for (std::size_t i = 0; i < node.components_.size(); ++i) {
+            Component* c = node.components_[i].get();
+            if (!c->destroyed_) fn(*c);
+        }
+        for (std::size_t i = 0; i < node.children_.size(); ++i) VisitActive(*node.children_[i], fn);
+    }
+
+    // Hooks on a node's subtree when it enters the graph active, or changes activation.
+    void AwakeAndEnable(Component& component);
+    void Disable(Component& component);
+    void RunDestroy(Node& node);
+    void DestroyComponentNow(Component& component);
+    void FlushDestroys();
+    void CollectComponents(std::vector<Component*>& out);
+    std::uint64_t NextNodeId() { return nextNodeId_++; }
+
+    double time_ = 0.0;
+    float deltaTime_ = 0.0f;
+    std::uint64_t frame_ = 0;
+    bool inFrame_ = false;
+    WorldSettings settings_;
+
+    std::vector<std::unique_ptr<Node>> roots_;
+    std::vector<Node*> pendingNodeDestroys_;
+    std::vector<Component*> pendingComponentDestroys_;
+    std::vector<std::unique_ptr<Node>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::vector<Component*> scratch_;
+
+    SequenceScheduler sequences_;
+    std::unique_ptr<TweenManager> tweens_;
+    MainThreadQueue mainThreadQueue_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
+    std::thread::id mainThreadId_;
+    std::uint64_t nextNodeId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+// Interpolations from a property's current value to a target over a duration, advanced once a frame.
+// A newer tween of the same property on the same target takes over; tweens die with their target.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/tween/Curve.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tweenable.h"
+
+namespace engine {
+
+class Component;
+class Node;
+class TweenManager;
+
+enum class TweenProperty { WorldPosition, LocalPosition, LocalX, LocalY, LocalZ, LocalScale, Float, Color, Alpha };
+
+// A move-only handle that configures and queries one tween. Dropping it leaves the tween running.
+class TweenHandle {
+public:
+    TweenHandle() = default;
+    TweenHandle(TweenManager* manager, std::uint64_t id) : manager_(manager), id_(id) {}
+    TweenHandle(TweenHandle&& other) noexcept
+        : manager_(std::exchange(other.manager_, nullptr)), id_(std::exchange(other.id_, 0)) {}
+    TweenHandle& operator=(TweenHandle&& other) noexcept {
+        manager_ = std::exchange(other.manager_, nullptr);
+        id_ = std::exchange(other.id_, 0);
+        return *this;
+    }
+    TweenHandle(const TweenHandle&) = delete;
+    TweenHandle& operator=(const TweenHandle&) = delete;
+
+    TweenHandle& SetDelay(float seconds);
+    TweenHandle& SetEase(Ease ease);
+    // An editor curve replaces the easing: progress in [0, 1] maps to the curve's value.
+    TweenHandle& SetCurve(Curve curve);
+    TweenHandle& OnComplete(std::function<void()> callback);
+    void Kill();
+    [[nodiscard]] bool IsActive() const;
+    [[nodiscard]] std::uint64_t Id() const { return id_; }
+
+private:
+    TweenManager* manager_ = nullptr;
+    std::uint64_t id_ = 0;
+};
+
+class TweenManager {
+public:
+    TweenHandle MoveWorld(Node& node, const Vec3& target, float duration);
+    TweenHandle MoveLocal(Node& node, const Vec3& target, float duration);
+    // One local axis alone (0 x, 1 y, 2 z).
+    TweenHandle MoveLocalAxis(Node& node, int axis, float target, float duration);
+    TweenHandle MoveLocalY(Node& node, float target, float duration) { return MoveLocalAxis(node, 1, target, duration); }
+    TweenHandle ScaleLocal(Node& node, const Vec3& target, float duration);
+    // Colour and alpha share one property, so a fade takes over from a colour tween and back.
+    TweenHandle ColorTo(Component& owner, TweenableColor& target, const Color& to, float duration);
+    TweenHandle FadeTo(Component& owner, TweenableColor& target, float alpha, float duration);
+    TweenHandle FloatTo(Component& owner, TweenableFloat& target, float to, float duration);
+
+    void Advance(float dt);
+    void Kill(std::uint64_t id);
+    void KillAll(const Node& node);
+    void RemoveNode(const Node& node);
+    void RemoveComponent(const Component& component);
+    [[nodiscard]] bool IsActive(std::uint64_t id) const;
+    [[nodiscard]] std::size_t ActiveCount() const;
+
+private:
+    friend class TweenHandle;
+    struct Tween {
+        std::uint64_t id = 0;
+        TweenProperty property = TweenProperty::LocalPosition;
+        Node* node = nullptr;
+        Component* owner = nullptr;
+        TweenableColor* color = nullptr;
+        TweenableFloat* value = nullptr;
+        int axis = 0;
+        Vec4 from{0.0f};
+        Vec4 to{0.0f};
+        float duration = 0.0f;
+        float delay = 0.0f;
+        float elapsed = 0.0f;
+        bool started = false;
+        bool dead = false;
+        Ease ease = kDefaultEase;
+        std::shared_ptr<const Curve> curve;
+        std::function<void()> onComplete;
+    };
+
+    TweenHandle Add(Tween tween);
+    Tween* Find(std::uint64_t id);
+    [[nodiscard]] const Tween* Find(std::uint64_t id) const;
+    [[nodiscard]] Vec4 Read(const Tween& tween) const;
+    void Apply(Tween& tween, const Vec4& value);
+
+    std::vector<Tween> tweens_;
+    std::uint64_t nextId_ = 1;
+    bool advancing_ = false;
+};
+
+}  // namespace engine

@@ -49,6 +49,9 @@ public:
     [[nodiscard]] bool activeInHierarchy() const;
     void SetActive(bool active);
     [[nodiscard]] bool IsPendingDestroy() const { return pendingDestroy_; }
+    // Roots with this flag are kept when a scene is loaded.
+    [[nodiscard]] bool survivesSceneChange() const { return survivesSceneChange_; }
+    void SetSurvivesSceneChange(bool survives) { survivesSceneChange_ = survives; }
 
     // Local transform.
     [[nodiscard]] const Vec3& localPosition() const { return localPosition_; }
@@ -152,6 +155,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true;
     bool pendingDestroy_ = false;
+    bool survivesSceneChange_ = false;
 
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

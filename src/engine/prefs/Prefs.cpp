@@ -1,0 +1,271 @@
+#include "engine/prefs/Prefs.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/prefs/MoveAside.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Long enough to ride out another connection's checkpoint, short enough not to hang start-up.
+constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kKindString = "string";
+constexpr const char* kKindInt = "int";
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN "
+    "('string','int')), value NOT NULL)";
+constexpr const char* kSelect = "SELECT kind, value FROM prefs WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, kind, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM prefs";
+
+[[nodiscard]] bool IsBusy(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+[[nodiscard]] std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+// Runs a statement to the end, collecting the first column of each row as text.
+[[nodiscard]] bool Query(sqlite3* db, const char* sql, std::vector<std::string>& rows, std::string& reason,
+                         bool& busy) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    const sqlite::Statement statement(raw);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(statement.get());
+        if (rc == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+            rows.emplace_back(text != nullptr ? text : "");
+        }
+    }
+    if (rc == SQLITE_DONE) return true;
+    reason = std::string(sql) + ": " + sqlite::ErrorText(db);
+    busy = IsBusy(rc);
+    return false;
+}
+
+[[nodiscard]] bool Prepare(sqlite3* db, const char* sql, sqlite::Statement& out, std::string& reason, bool& busy) {
+    sqlite3_stmt* raw = nullptr;
+    // PERSISTENT: these live as long as the store, so SQLite keeps them out of its lookaside pool.
+    const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    out.reset(raw);
+    if (rc == SQLITE_OK) return true;
+    busy = IsBusy(rc);
+    reason = "unexpected schema of table prefs (" + sqlite::ErrorText(db) + ")";
+    return false;
+}
+
+[[nodiscard]] bool BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    // A null pointer would bind SQL NULL, and a default string_view has one: bind "" instead.
+    // STATIC: the caller's text outlives the step, and StatementUse unbinds before it returns.
+    const char* data = text.data() != nullptr ? text.data() : "";
+    return sqlite3_bind_text64(statement, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+}
+
+enum class EntryKind { Missing, String, Int, Unreadable };
+
+struct Entry {
+    EntryKind kind = EntryKind::Missing;
+    std::string text;
+    bool isInteger = false;
+    sqlite3_int64 integer = 0;
+};
+
+[[nodiscard]] Entry Lookup(sqlite3* db, sqlite3_stmt* select, std::string_view key) {
+    const sqlite::StatementUse use(select);
+    Entry entry;
+    if (!BindText(select, 1, key)) {
+        Log::Error("prefs: cannot read " + Quoted(key) + ": " + sqlite::ErrorText(db));
+        entry.kind = EntryKind::Unreadable;
+        return entry;
+    }
+    const int rc = sqlite3_step(select);
+    if (rc == SQLITE_DONE) return entry;
+    if (rc != SQLITE_ROW) {
+        Log::Error("prefs: cannot read " + Quoted(key) + ": " + sqlite::ErrorText(db));
+        entry.kind = EntryKind::Unreadable;
+        return entry;
+    }
+    const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+    const std::string_view kindText = kind != nullptr ? kind : "";
+    entry.kind = kindText == kKindString ? EntryKind::String
+                 : kindText == kKindInt  ? EntryKind::Int
+                                         : EntryKind::Unreadable;
+    if (sqlite3_column_type(select, 1) == SQLITE_INTEGER) {
+        entry.isInteger = true;
+        entry.integer = sqlite3_column_int64(select, 1);
+    }
+    // column_text converts an integer in place, so read it after the integer.
+    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+    entry.text.assign(value != nullptr ? value : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 1)));
+    return entry;
+}
+
+}  // namespace
+
+struct Prefs::Attempt {
+    std::unique_ptr<Prefs> prefs;
+    std::string reason;
+    bool busy = false;
+};
+
+std::unique_ptr<Prefs> Prefs::Open(const fs::path& dataDir) {
+    std::string error;
+    if (!platform::EnsurePrivateDirectory(dataDir, error)) {
+        Log::Error("prefs: " + error);
+        return nullptr;
+    }
+    const fs::path file = dataDir / kFileName;
+    Attempt first = TryOpen(file, false);
+    if (first.prefs) return std::move(first.prefs);
+    if (first.busy) {
+        // Another process holds it: moving a live store aside would split the player's data.
+        Log::Error("prefs: " + file.string() + " is locked by another process: " + first.reason);
+        return nullptr;
+    }
+
+    const fs::path movedTo = prefs_detail::MoveAside(file, platform::WallClockSeconds(), error);
+    if (movedTo.empty()) {
+        Log::Error("prefs: " + file.string() + " is unusable (" + first.reason + ") and was left in place: " + error);
+        return nullptr;
+    }
+    Log::Error("prefs: " + file.string() + " is unusable (" + first.reason + "); moved it aside to " +
+               movedTo.string() + " and started a fresh store");
+
+    Attempt fresh = TryOpen(file, false);
+    if (!fresh.prefs) Log::Error("prefs: cannot start a fresh store at " + file.string() + ": " + fresh.reason);
+    return std::move(fresh.prefs);
+}
+
+std::unique_ptr<Prefs> Prefs::OpenInMemory() {
+    Attempt attempt = TryOpen(":memory:", true);
+    if (!attempt.prefs) Log::Error("prefs: cannot open an in-memory store: " + attempt.reason);
+    return std::move(attempt.prefs);
+}
+
+Prefs::Attempt Prefs::TryOpen(const fs::path& file, bool inMemory) {
+    Attempt attempt;
+    auto prefs = std::make_unique<Prefs>(Token{});
+    if (!inMemory) prefs->file_ = file;
+
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Even a failed open hands back a connection that must be closed.
+    prefs->connection_.reset(raw);
+    if (rc != SQLITE_OK) {
+        attempt.reason = sqlite::ErrorText(raw);
+        attempt.busy = IsBusy(rc);
+        return attempt;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    // Until the file has passed its checks, closing must not checkpoint a -wal into it and
+    // delete the -wal: a file that fails is kept exactly as it was found.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (!prefs->Initialise(inMemory, attempt.reason, attempt.busy)) return attempt;
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    attempt.prefs = std::move(prefs);
+    return attempt;
+}
+
+bool Prefs::Initialise(bool inMemory, std::string& reason, bool& busy) {
+    sqlite3* db = connection_.get();
+    std::vector<std::string> rows;
+    // The first read of the file: a file that is not a database fails here.
+    if (!Query(db, "PRAGMA quick_check", rows, reason, busy)) return false;
+    if (rows.empty() || rows.front() != "ok") {
+        reason = "integrity check failed: " + (rows.empty() ? std::string("no result") : rows.front());
+        return false;
+    }
+    // A database without the table (an empty file, say) is repaired by creating it; a table of
+    // another shape fails to prepare. Both happen before anything else is written to the file.
+    rows.clear();
+    if (!Query(db, kCreateTable, rows, reason, busy)) return false;
+    if (!Prepare(db, kSelect, select_, reason, busy) || !Prepare(db, kUpsert, upsert_, reason, busy) ||
+        !Prepare(db, kDelete, delete_, reason, busy) || !Prepare(db, kDeleteAll, deleteAll_, reason, busy)) {
+        return false;
+    }
+
+    rows.clear();
+    if (!Query(db, "PRAGMA journal_mode=WAL", rows, reason, busy)) return false;
+    const std::string expected = inMemory ? "memory" : "wal";
+    if (rows.empty() || rows.front() != expected) {
+        reason = "cannot switch to WAL (journal mode is " + (rows.empty() ? std::string("unknown") : rows.front()) + ")";
+        return false;
+    }
+    // NORMAL in WAL mode: a committed write survives the process being killed; only a power
+    // loss may roll back the last commits. Set explicitly so a changed default cannot weaken it.
+    rows.clear();
+    return Query(db, "PRAGMA synchronous=NORMAL", rows, reason, busy);
+}
+
+std::string Prefs::GetString(std::string_view key) const {
+    Entry entry = Lookup(connection_.get(), select_.get(), key);
+    return entry.kind == EntryKind::String ? std::move(entry.text) : std::string();
+}
+
+int Prefs::GetInt(std::string_view key) const {
+    const Entry entry = Lookup(connection_.get(), select_.get(), key);
+    if (entry.kind != EntryKind::Int) return 0;
+    if (!entry.isInteger || entry.integer < INT_MIN || entry.integer > INT_MAX) {
+        // Only a hand-edited file gets here; say so rather than return a truncated number.
+        Log::Warning("prefs: integer entry " + Quoted(key) + " holds \"" + entry.text +
+                     "\", not a 32-bit integer; reading 0");
+        return 0;
+    }
+    return static_cast<int>(entry.integer);
+}
+
+bool Prefs::HasKey(std::string_view key) const {
+    const EntryKind kind = Lookup(connection_.get(), select_.get(), key).kind;
+    return kind == EntryKind::String || kind == EntryKind::Int;
+}
+
+bool Prefs::SetString(std::string_view key, std::string_view value) {
+    const sqlite::StatementUse use(upsert_.get());
+    const bool bound = BindText(upsert_.get(), 1, key) && BindText(upsert_.get(), 2, kKindString) &&
+                       BindText(upsert_.get(), 3, value);
+    return Write(upsert_.get(), bound, "write", key);
+}
+
+bool Prefs::SetInt(std::string_view key, int value) {
+    const sqlite::StatementUse use(upsert_.get());
+    const bool bound = BindText(upsert_.get(), 1, key) && BindText(upsert_.get(), 2, kKindInt) &&
+                       sqlite3_bind_int64(upsert_.get(), 3, value) == SQLITE_OK;
+    return Write(upsert_.get(), bound, "write", key);
+}
+
+bool Prefs::DeleteKey(std::string_view key) {
+    const sqlite::StatementUse use(delete_.get());
+    return Write(delete_.get(), BindText(delete_.get(), 1, key), "delete", key);
+}
+
+bool Prefs::DeleteAll() {
+    const sqlite::StatementUse use(deleteAll_.get());
+    return Write(deleteAll_.get(), true, "delete all entries", std::nullopt);
+}
+
+bool Prefs::Write(sqlite3_stmt* statement, bool bound, std::string_view verb, std::optional<std::string_view> key) {
+    // In autocommit mode the step that returns DONE has committed: nothing is left pending.
+    if (bound && sqlite3_step(statement) == SQLITE_DONE) return true;
+    std::string message = "prefs: cannot " + std::string(verb);
+    if (key) message += " " + Quoted(*key);
+    Log::Error(message + ": " + sqlite::ErrorText(connection_.get()));
+    return false;
+}
+
+}  // namespace engine

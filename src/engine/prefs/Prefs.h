@@ -1,0 +1,69 @@
+#pragma once
+// The player's preferences: a key-value store of strings and 32-bit integers in SQLite
+// (`<data dir>/prefs.sqlite3`, WAL). Every write is committed before its setter returns, so a
+// value survives the game being killed right afterwards. Use it from the main thread only.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/prefs/Sqlite.h"
+
+namespace engine {
+
+class Prefs {
+    // Construction goes through the factories; explicit, so `{}` cannot stand in for it.
+    struct Token {
+        explicit Token() = default;
+    };
+
+public:
+    static constexpr const char* kFileName = "prefs.sqlite3";
+
+    // Opens <dataDir>/prefs.sqlite3, creating dataDir with mode 0700. A file that cannot be
+    // opened or is corrupt is moved aside to prefs.sqlite3.corrupt-<UTC time> (its -wal and -shm
+    // with it), logged as an error, and a fresh store is started. Null, with an error logged,
+    // only when no store can be had at all (data dir unusable, file locked by another process).
+    [[nodiscard]] static std::unique_ptr<Prefs> Open(const std::filesystem::path& dataDir);
+    // The same store with nothing on disk: for tests, and the fallback when none is installed.
+    [[nodiscard]] static std::unique_ptr<Prefs> OpenInMemory();
+
+    explicit Prefs(Token) {}
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    // "" when the key is missing or holds an integer.
+    [[nodiscard]] std::string GetString(std::string_view key) const;
+    // 0 when the key is missing or holds a string.
+    [[nodiscard]] int GetInt(std::string_view key) const;
+    [[nodiscard]] bool HasKey(std::string_view key) const;
+
+    // Each write is its own committed transaction. A write that did not happen returns false
+    // and is logged as an error with the key and SQLite's message. Setting a key that holds the
+    // other kind replaces the entry.
+    bool SetString(std::string_view key, std::string_view value);
+    bool SetInt(std::string_view key, int value);
+    bool DeleteKey(std::string_view key);
+    bool DeleteAll();
+
+    // The database file; empty for an in-memory store.
+    [[nodiscard]] const std::filesystem::path& File() const { return file_; }
+
+private:
+    struct Attempt;
+    [[nodiscard]] static Attempt TryOpen(const std::filesystem::path& file, bool inMemory);
+    [[nodiscard]] bool Initialise(bool inMemory, std::string& reason, bool& busy);
+    [[nodiscard]] bool Write(sqlite3_stmt* statement, bool bound, std::string_view verb,
+                             std::optional<std::string_view> key);
+
+    std::filesystem::path file_;
+    // Declared before the statements so that it is closed after they are finalized.
+    sqlite::Connection connection_;
+    sqlite::Statement select_;
+    sqlite::Statement upsert_;
+    sqlite::Statement delete_;
+    sqlite::Statement deleteAll_;
+};
+
+}  // namespace engine

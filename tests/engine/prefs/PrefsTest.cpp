@@ -1,0 +1,235 @@
+#include "engine/prefs/Prefs.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <climits>
+#include <csignal>
+#include <functional>
+
+#include "engine/core/Log.h"
+#include "PrefsTestSupport.h"
+
+namespace engine {
+namespace {
+
+using prefs_test::RawDb;
+using prefs_test::TempDir;
+
+// Every semantic case runs on a file store and on the in-memory one, which must behave the same.
+class PrefsSemantics : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        prefs_ = GetParam() ? Prefs::OpenInMemory() : Prefs::Open(dir_.path());
+        ASSERT_NE(prefs_, nullptr);
+    }
+    void TearDown() override { EXPECT_EQ(log_.Count(LogLevel::Error), 0); }
+
+    TempDir dir_;
+    ScopedLogCapture log_;
+    std::unique_ptr<Prefs> prefs_;
+};
+
+TEST_P(PrefsSemantics, MissingEntriesAndEntriesOfTheOtherKindReadAsDefaults) {
+    ASSERT_TRUE(prefs_->SetString("GameMainData", "42"));
+    ASSERT_TRUE(prefs_->SetInt("ReYun", 7));
+
+    struct Case {
+        const char* key;
+        const char* string;
+        int integer;
+        bool present;
+    };
+    for (const Case& c : {Case{"missing", "", 0, false}, Case{"GameMainData", "42", 0, true},
+                          Case{"ReYun", "", 7, true}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(prefs_->GetString(c.key), c.string);
+        EXPECT_EQ(prefs_->GetInt(c.key), c.integer);
+        EXPECT_EQ(prefs_->HasKey(c.key), c.present);
+    }
+}
+
+TEST_P(PrefsSemantics, ValuesRoundTripExactly) {
+    const std::string withNul("a\0b", 3);
+    const std::string large(100000, 'x');
+    const std::vector<std::pair<std::string, std::string>> strings = {
+        {"GameMainData", "1/50/0/29/0"}, {"Music", "True/False/True"}, {"empty", ""},
+        {"中文键", "数据有误"},          {"nul", withNul},               {"large", large},
+        {"", "the empty key is a key"}};
+    for (const auto& [key, value] : strings) ASSERT_TRUE(prefs_->SetString(key, value)) << key;
+    for (const auto& [key, value] : strings) EXPECT_EQ(prefs_->GetString(key), value) << key;
+
+    const std::vector<std::pair<std::string, int>> ints = {
+        {"zero", 0}, {"minusOne", -1}, {"min", INT_MIN}, {"max", INT_MAX}, {"dateStr12", 31}};
+    for (const auto& [key, value] : ints) ASSERT_TRUE(prefs_->SetInt(key, value)) << key;
+    for (const auto& [key, value] : ints) EXPECT_EQ(prefs_->GetInt(key), value) << key;
+
+    // A default string_view has a null data pointer; it must still mean the empty text.
+    ASSERT_TRUE(prefs_->SetString("fromDefaultView", std::string_view{}));
+    EXPECT_TRUE(prefs_->HasKey("fromDefaultView"));
+    EXPECT_EQ(prefs_->GetString(std::string_view{}), "the empty key is a key");
+}
+
+TEST_P(PrefsSemantics, SettingTheOtherKindReplacesTheEntry) {
+    ASSERT_TRUE(prefs_->SetString("k", "text"));
+    ASSERT_TRUE(prefs_->SetInt("k", 5));
+    EXPECT_EQ(prefs_->GetString("k"), "");
+    EXPECT_EQ(prefs_->GetInt("k"), 5);
+
+    ASSERT_TRUE(prefs_->SetString("k", "again"));
+    EXPECT_EQ(prefs_->GetString("k"), "again");
+    EXPECT_EQ(prefs_->GetInt("k"), 0);
+
+    ASSERT_TRUE(prefs_->SetString("k", "overwritten"));
+    EXPECT_EQ(prefs_->GetString("k"), "overwritten");
+}
+
+TEST_P(PrefsSemantics, DeleteKeyAndDeleteAll) {
+    ASSERT_TRUE(prefs_->SetString("a", "1"));
+    ASSERT_TRUE(prefs_->SetInt("b", 2));
+    ASSERT_TRUE(prefs_->SetInt("c", 3));
+
+    ASSERT_TRUE(prefs_->DeleteKey("a"));
+    EXPECT_TRUE(prefs_->DeleteKey("never-there"));
+    EXPECT_FALSE(prefs_->HasKey("a"));
+    EXPECT_EQ(prefs_->GetInt("b"), 2);
+
+    ASSERT_TRUE(prefs_->DeleteAll());
+    EXPECT_FALSE(prefs_->HasKey("b"));
+    EXPECT_FALSE(prefs_->HasKey("c"));
+    EXPECT_EQ(prefs_->GetInt("c"), 0);
+
+    // The store is still a store after being emptied.
+    ASSERT_TRUE(prefs_->SetInt("b", 9));
+    EXPECT_EQ(prefs_->GetInt("b"), 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileAndMemory, PrefsSemantics, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Memory" : "File"; });
+
+class PrefsFile : public ::testing::Test {
+protected:
+    [[nodiscard]] std::filesystem::path File() const { return dir_.path() / "prefs.sqlite3"; }
+
+    TempDir dir_;
+    ScopedLogCapture log_;
+};
+
+TEST_F(PrefsFile, EntriesPersistAcrossReopenInTheDocumentedTable) {
+    {
+        auto prefs = Prefs::Open(dir_.path());
+        ASSERT_NE(prefs, nullptr);
+        EXPECT_EQ(prefs->File(), File());
+        ASSERT_TRUE(prefs->SetString("GameMainData", "3/70/0/29/0"));
+        ASSERT_TRUE(prefs->SetInt("FirstGame", 1));
+        ASSERT_TRUE(prefs->SetString("digits", "12"));
+    }
+    auto prefs = Prefs::Open(dir_.path());
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_EQ(prefs->GetString("GameMainData"), "3/70/0/29/0");
+    EXPECT_EQ(prefs->GetInt("FirstGame"), 1);
+
+    // Other tools read the file: integers are stored as integers, digit strings stay text.
+    RawDb raw(File());
+    EXPECT_EQ(raw.Rows("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+    EXPECT_EQ(raw.Rows("SELECT key, kind, value, typeof(value) FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"FirstGame|int|1|integer", "GameMainData|string|3/70/0/29/0|text",
+                                        "digits|string|12|text"}));
+    EXPECT_NE(raw.Exec("INSERT INTO prefs VALUES ('x', 'float', 1.5)"), "") << "the kind check is part of the table";
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
+TEST_F(PrefsFile, WritesSurviveSigkillRightAfterTheSetterReturns) {
+    {
+        auto prefs = Prefs::Open(dir_.path());
+        ASSERT_NE(prefs, nullptr);
+        ASSERT_TRUE(prefs->SetString("stale", "to be deleted"));
+        ASSERT_TRUE(prefs->SetString("Music", "True/True/True"));
+    }
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // No gtest assertions in the child: its exit status is the whole report.
+        auto prefs = Prefs::Open(dir_.path());
+        const bool ok = prefs != nullptr && prefs->SetString("GameMainData", "2/60/0/29/0") &&
+                        prefs->DeleteKey("stale") && prefs->SetString("Music", "False/True/True") &&
+                        prefs->SetInt("ReYun", 1);
+        if (!ok) ::_exit(3);
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "child did not get to the kill; exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+
+    auto prefs = Prefs::Open(dir_.path());
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_EQ(prefs->GetInt("ReYun"), 1);
+    EXPECT_EQ(prefs->GetString("GameMainData"), "2/60/0/29/0");
+    EXPECT_EQ(prefs->GetString("Music"), "False/True/True");
+    EXPECT_FALSE(prefs->HasKey("stale"));
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
+TEST_F(PrefsFile, FailedWriteIsLoggedWithKeyAndReasonAndChangesNothing) {
+    auto prefs = Prefs::Open(dir_.path());
+    ASSERT_NE(prefs, nullptr);
+    ASSERT_TRUE(prefs->SetInt("LevelID", 4));
+    {
+        // A trigger in the file stands in for any refusal by the database.
+        RawDb raw(File());
+        ASSERT_EQ(raw.Exec("CREATE TRIGGER refuse_insert BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, "
+                           "'disk says no'); END;"
+                           "CREATE TRIGGER refuse_delete BEFORE DELETE ON prefs BEGIN SELECT RAISE(ABORT, "
+                           "'disk says no'); END;"),
+                  "");
+    }
+
+    struct Case {
+        const char* name;
+        std::function<bool()> write;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"SetInt", [&] { return prefs->SetInt("LevelID", 5); }, "\"LevelID\""},
+        {"SetString", [&] { return prefs->SetString("LevelID", "five"); }, "\"LevelID\""},
+        {"DeleteKey", [&] { return prefs->DeleteKey("LevelID"); }, "\"LevelID\""},
+        {"DeleteAll", [&] { return prefs->DeleteAll(); }, "delete all"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.Clear();
+        EXPECT_FALSE(c.write());
+        EXPECT_TRUE(log_.Contains(LogLevel::Error, c.logged));
+        EXPECT_TRUE(log_.Contains(LogLevel::Error, "disk says no"));
+        EXPECT_EQ(prefs->GetInt("LevelID"), 4);
+    }
+}
+
+TEST_F(PrefsFile, DataDirIsCreatedAndKeptPrivate) {
+    const std::filesystem::path nested = dir_.path() / "a" / "quorvin";
+    const std::filesystem::path existing = dir_.path() / "shared";
+    std::filesystem::create_directories(existing);
+    ASSERT_EQ(::chmod(existing.c_str(), 0755), 0);
+
+    for (const auto& dir : {nested, existing}) {
+        SCOPED_TRACE(dir.string());
+        ASSERT_NE(Prefs::Open(dir), nullptr);
+        struct stat info {};
+        ASSERT_EQ(::stat(dir.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+    }
+}
+
+TEST_F(PrefsFile, UnusableDataDirGivesNoStoreAndAnError) {
+    const std::filesystem::path blocker = dir_.path() / "file";
+    prefs_test::WriteFile(blocker, "not a directory");
+    EXPECT_EQ(Prefs::Open(blocker / "quorvin"), nullptr);
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, (blocker / "quorvin").string()));
+}
+
+}  // namespace
+}  // namespace engine

@@ -39,7 +39,7 @@ private:
     float progress_ = 0.0f;
     bool done_ = false;
     std::string error_;
-    TemplatePtr scene;
+    TemplatePtr scene_;
 };
 
 class SceneManager : public WorldSystem {

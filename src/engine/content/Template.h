@@ -28,8 +28,10 @@ class World;
 
 // A reference from a field: the template node it names (index into Template::nodes()), or none.
 struct TemplateRef {
-    int node = -1;     // -1: null
-    std::string path;  // as written, for messages
+    bool null = true;  // JSON null: no reference ("" names the root)
+    int node = -1;
+    std::string path;  // as written
+    [[nodiscard]] bool isNull() const { return null; }
 };
 
 // A field value converted for its field's kind. Enum values are stored as their number; strings

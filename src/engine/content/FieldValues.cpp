@@ -162,6 +162,7 @@ bool ToList(const json& j, std::vector<T>& out, Convert convert, std::string& wh
 }  // namespace
 
 ordered_json FloatJson(float v) {
+    if (v == 0.0f) return 0.0;  // no "-0.0" from rotations read back
     char buffer[32];
     for (int precision = 6; precision <= 9; ++precision) {
         std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(v));

@@ -30,6 +30,7 @@ void SpriteRenderer::Fields(FieldList& f) {
     f.Add("flipX", flipX_);
     f.Add("cornerRadius", cornerRadius);
     f.Add("sliceBorder", sliceBorder);
+    f.Add("pixelsPerUnit", pixelsPerUnit);
     f.Add("tileSize", tileSize);
     f.Add("polygon", polygon);
 }

@@ -2,6 +2,7 @@
 // A world sprite: a shape or a PNG texture, drawn through the node's full world matrix.
 // For sliced and tiled sprites `size` is the drawn size in world units, and what the game changes;
 // a sliced sprite keeps its corners (`sliceBorder`, in world units) while its size changes.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ enum class SpriteDrawMode : std::int32_t { Simple, Sliced, Tiled };
 
 const EnumInfo& DescribeEnum(SpriteShape);
 const EnumInfo& DescribeEnum(SpriteDrawMode);
+
+class Texture;
 
 class SpriteRenderer : public Drawable, public TweenableColor {
 public:
@@ -49,8 +52,16 @@ public:
     // Editor values; public so that shape details can be authored without accessors.
     float cornerRadius = 0.1f;           // rounded rect, in world units
     Vec2 sliceBorder{0.0f, 0.0f};        // sliced: fixed corner size (x, y), in world units
+    float pixelsPerUnit = 100.0f;        // sliced: texture pixels per world unit, for the corners' share of the texture
     Vec2 tileSize{1.0f, 1.0f};           // tiled: the size of one tile, in world units
     std::vector<Vec3> polygon;           // polygon: local points (z ignored)
+
+    // The loaded texture, null for shapes and for a texture that failed to load (logged once).
+    [[nodiscard]] const Texture* LoadedTexture() const;
+
+protected:
+    // Loads the texture at content load, so a bad path is reported with the node that names it.
+    void OnFieldsLoaded() override;
 
 private:
     SpriteShape shape_ = SpriteShape::Rect;
@@ -60,6 +71,9 @@ private:
     Color color_{};
     Material material_ = Material::Default;
     bool flipX_ = false;
+    // The texture last resolved, and the path it was resolved for (paths change at run time).
+    mutable std::shared_ptr<const Texture> loadedTexture_;
+    mutable std::string loadedPath_;
 };
 
 }  // namespace engine

@@ -1,0 +1,37 @@
+#include "engine/ui/Font.h"
+
+#include <atomic>
+
+namespace engine {
+
+namespace {
+std::atomic<std::uint64_t> g_nextFontId{1};
+}
+
+Font::Font(std::string resourcePath, std::vector<std::uint8_t> bytes)
+    : resourcePath_(std::move(resourcePath)), bytes_(std::move(bytes)), id_(g_nextFontId.fetch_add(1)) {}
+
+void RegisterFontKind() {
+    if (Resources::HasKind<Font>()) return;
+    Resources::RegisterKind<Font>(
+        "font", {".ttf", ".otf", ".ttc"},
+        [](const std::filesystem::path& file, const std::string& resourcePath,
+           std::string& error) -> std::shared_ptr<const Font> {
+            std::string data;
+            if (!Resources::ReadFile(file, data, error)) return nullptr;
+            // Every font format starts with a 4-byte tag; anything shorter is not a font.
+            if (data.size() < 12) {
+                error = file.string() + ": not a font file (" + std::to_string(data.size()) + " bytes)";
+                return nullptr;
+            }
+            return std::make_shared<const Font>(resourcePath, std::vector<std::uint8_t>(data.begin(), data.end()));
+        },
+        true);
+}
+
+std::shared_ptr<const Font> LoadFont(std::string_view path, std::string& error) {
+    RegisterFontKind();
+    return Resources::Load<Font>(path, error);
+}
+
+}  // namespace engine

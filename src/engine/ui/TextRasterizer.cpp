@@ -1,0 +1,151 @@
+// The SDL_ttf text backend.
+#include "engine/ui/TextRasterizer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "engine/ui/TextLayout.h"
+
+namespace engine {
+
+namespace {
+
+struct FontCloser {
+    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+};
+struct SurfaceFreer {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using TtfFontPtr = std::unique_ptr<TTF_Font, FontCloser>;
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFreer>;
+
+class FaceCache {
+public:
+    ~FaceCache() {
+        faces_.clear();  // every face closes before the library goes
+        if (initialised_) TTF_Quit();
+    }
+
+    TTF_Font* Get(const std::shared_ptr<const Font>& font, int pixelSize, std::string& error) {
+        if (!initialised_) {
+            if (TTF_Init() != 0) {
+                error = std::string("cannot start the font library: ") + TTF_GetError();
+                return nullptr;
+            }
+            initialised_ = true;
+        }
+        const auto key = std::make_pair(font->id(), pixelSize);
+        auto it = faces_.find(key);
+        if (it != faces_.end()) return it->second.face.get();
+        // The face reads from the font's bytes for as long as it is open: the entry keeps the font.
+        SDL_RWops* rw = SDL_RWFromConstMem(font->bytes().data(), static_cast<int>(font->bytes().size()));
+        TtfFontPtr face(rw != nullptr ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr);
+        if (!face) {
+            error = font->resourcePath() + ": cannot open the font at " + std::to_string(pixelSize) + " px: " + TTF_GetError();
+            return nullptr;
+        }
+        TTF_SetFontHinting(face.get(), TTF_HINTING_LIGHT);
+        TTF_Font* raw = face.get();
+        faces_.emplace(key, Entry{font, std::move(face)});
+        return raw;
+    }
+
+private:
+    struct Entry {
+        std::shared_ptr<const Font> font;
+        TtfFontPtr face;
+    };
+    std::map<std::pair<std::uint64_t, int>, Entry> faces_;
+    bool initialised_ = false;
+};
+
+FaceCache& Faces() {
+    static FaceCache cache;
+    return cache;
+}
+
+float Width(TTF_Font* face, std::string_view text) {
+    if (text.empty()) return 0.0f;
+    int w = 0;
+    int h = 0;
+    const std::string s(text);
+    if (TTF_SizeUTF8(face, s.c_str(), &w, &h) != 0) return 0.0f;
+    return static_cast<float>(w);
+}
+
+}  // namespace
+
+float MeasureLine(const std::shared_ptr<const Font>& font, int pixelSize, std::string_view utf8) {
+    std::string error;
+    TTF_Font* face = font ? Faces().Get(font, std::max(pixelSize, 1), error) : nullptr;
+    return face != nullptr ? Width(face, utf8) : 0.0f;
+}
+
+bool RasterizeText(const std::shared_ptr<const Font>& font, std::string_view utf8, const TextStyle& style,
+                   RasterizedText& out, std::string& error) {
+    out = RasterizedText{};
+    if (!font) {
+        error = "no font";
+        return false;
+    }
+    TTF_Font* face = Faces().Get(font, std::clamp(style.pixelSize, 1, 1024), error);
+    if (face == nullptr) return false;
+
+    const std::vector<std::string> lines =
+        WrapText(utf8, style.wrapWidth, [face](std::string_view s) { return Width(face, s); });
+    const float skip = static_cast<float>(TTF_FontLineSkip(face)) * std::max(style.lineSpacing, 0.0f);
+    const int ascentBox = TTF_FontHeight(face);
+    out.lineCount = static_cast<int>(lines.size());
+    out.lineHeight = skip;
+
+    std::vector<SurfacePtr> rendered;
+    int width = 0;
+    const SDL_Color white{255, 255, 255, 255};
+    for (const std::string& line : lines) {
+        SurfacePtr s;
+        if (!line.empty()) {
+            SurfacePtr raw(TTF_RenderUTF8_Blended(face, line.c_str(), white));
+            if (raw) s.reset(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        }
+        if (s) width = std::max(width, s->w);
+        rendered.push_back(std::move(s));
+    }
+    if (width == 0) return true;  // nothing visible: no texture
+    const int height = static_cast<int>(std::ceil(skip * static_cast<float>(lines.size() - 1))) + ascentBox;
+
+    // White everywhere, coverage in alpha, so that filtered edges do not darken.
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255);
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0;
+    for (std::size_t i = 0; i < rendered.size(); ++i) {
+        const SDL_Surface* s = rendered[i].get();
+        if (s == nullptr) continue;
+        int x0 = 0;
+        if (style.align == TextAlignH::Center) x0 = (width - s->w) / 2;
+        if (style.align == TextAlignH::Right) x0 = width - s->w;
+        const int y0 = static_cast<int>(std::lround(skip * static_cast<float>(i)));
+        const auto* src = static_cast<const std::uint8_t*>(s->pixels);
+        for (int y = 0; y < s->h; ++y) {
+            const int ty = y0 + y;
+            if (ty < 0 || ty >= height) continue;
+            for (int x = 0; x < s->w; ++x) {
+                const std::uint8_t a = src[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pitch) +
+                                           static_cast<std::size_t>(x) * 4 + 3];
+                std::uint8_t* dst = &pixels[(static_cast<std::size_t>(ty) * static_cast<std::size_t>(width) +
+                                             static_cast<std::size_t>(x0 + x)) * 4];
+                // Lines may overlap when spaced tighter than the font's own skip: keep the stronger coverage.
+                dst[3] = std::max(dst[3], a);
+            }
+        }
+    }
+    out.texture = std::make_shared<const Texture>(width, height, std::move(pixels));
+    return true;
+}
+
+}  // namespace engine

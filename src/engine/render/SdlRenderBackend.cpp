@@ -1,0 +1,226 @@
+#include "engine/render/SdlRenderBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+namespace {
+
+struct TextureDeleter {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SdlTexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// Uploads unused for this many frames are dropped (texts that changed, levels that went).
+constexpr std::uint64_t kEvictAfterFrames = 300;
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color ToSdl(const Color& c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+SDL_Rect ToRect(const PixelRect& r) {
+    return SDL_Rect{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+                    static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
+}
+
+}  // namespace
+
+struct SdlRenderBackend::Impl {
+    struct Upload {
+        SdlTexturePtr normal;
+        SdlTexturePtr silhouette;
+        std::uint64_t lastUsed = 0;
+    };
+
+    SDL_Renderer* renderer = nullptr;
+    std::unordered_map<std::uint64_t, Upload> uploads;
+    std::uint64_t frame = 0;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    bool warnedGeometry = false;
+
+    SdlTexturePtr Make(const Texture& texture, bool silhouette) {
+        SdlTexturePtr t(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                          std::max(texture.width(), 1), std::max(texture.height(), 1)));
+        if (!t) {
+            Log::Error(std::string("cannot create a texture: ") + SDL_GetError());
+            return nullptr;
+        }
+        if (silhouette) {
+            // The flash material: the shape's alpha in plain white, tinted by the vertex colour.
+            std::vector<std::uint8_t> white(texture.pixels());
+            for (std::size_t i = 0; i + 3 < white.size(); i += 4) white[i] = white[i + 1] = white[i + 2] = 255;
+            SDL_UpdateTexture(t.get(), nullptr, white.data(), texture.width() * 4);
+        } else {
+            SDL_UpdateTexture(t.get(), nullptr, texture.pixels().data(), texture.width() * 4);
+        }
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+        return t;
+    }
+
+    SDL_Texture* Get(const Texture& texture, bool silhouette) {
+        Upload& u = uploads[texture.id()];
+        u.lastUsed = frame;
+        SdlTexturePtr& slot = silhouette ? u.silhouette : u.normal;
+        if (!slot) slot = Make(texture, silhouette);
+        return slot.get();
+    }
+};
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
+    impl_->renderer = renderer;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderBackend::~SdlRenderBackend() = default;
+
+glm::ivec2 SdlRenderBackend::OutputSize() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    return {w, h};
+}
+
+void SdlRenderBackend::Clear(const Color& color) {
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, 255);
+    SDL_RenderClear(impl_->renderer);
+}
+
+void SdlRenderBackend::FillRect(const PixelRect& rect, const Color& color) {
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
+    const SDL_Rect r = ToRect(rect);
+    SDL_RenderFillRect(impl_->renderer, &r);
+}
+
+void SdlRenderBackend::SetClip(const PixelRect* rect) {
+    if (rect == nullptr) {
+        SDL_RenderSetClipRect(impl_->renderer, nullptr);
+        return;
+    }
+    const SDL_Rect r = ToRect(*rect);
+    SDL_RenderSetClipRect(impl_->renderer, &r);
+}
+
+void SdlRenderBackend::Submit(const RenderContext& context) {
+    const auto& vertices = context.vertices();
+    const auto& indices = context.indices();
+    for (const RenderBatch& batch : context.batches()) {
+        if (batch.kind == BatchKind::Lines) {
+            for (std::uint32_t i = 0; i + 1 < batch.vertexCount; i += 2) {
+                const ScreenVertex& a = vertices[batch.firstVertex + i];
+                const ScreenVertex& b = vertices[batch.firstVertex + i + 1];
+                const SDL_Color c = ToSdl(a.color);
+                SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
+                SDL_RenderDrawLineF(impl_->renderer, a.position.x, a.position.y, b.position.x, b.position.y);
+            }
+            continue;
+        }
+        SDL_Texture* texture = nullptr;
+        if (batch.texture != nullptr) {
+            texture = impl_->Get(*batch.texture, batch.material == Material::Flash);
+            if (texture == nullptr) continue;
+        }
+        impl_->vertices.clear();
+        impl_->indices.clear();
+        for (std::uint32_t i = 0; i < batch.vertexCount; ++i) {
+            const ScreenVertex& v = vertices[batch.firstVertex + i];
+            impl_->vertices.push_back(SDL_Vertex{{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
+        }
+        for (std::uint32_t i = 0; i < batch.indexCount; ++i) {
+            impl_->indices.push_back(static_cast<int>(indices[batch.firstIndex + i]));
+        }
+        if (SDL_RenderGeometry(impl_->renderer, texture, impl_->vertices.data(), static_cast<int>(impl_->vertices.size()),
+                               impl_->indices.data(), static_cast<int>(impl_->indices.size())) != 0 &&
+            !impl_->warnedGeometry) {
+            impl_->warnedGeometry = true;
+            Log::Error(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
+        }
+    }
+}
+
+bool SdlRenderBackend::ReadPixels(PixelImage& out, std::string& error) {
+    const glm::ivec2 size = OutputSize();
+    out.width = size.x;
+    out.height = size.y;
+    out.rgba.assign(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4, 0);
+    if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), size.x * 4) != 0) {
+        error = std::string("cannot read the rendered pixels: ") + SDL_GetError();
+        return false;
+    }
+    // The output is opaque; some renderers leave the alpha of cleared pixels undefined.
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return true;
+}
+
+void SdlRenderBackend::Present() {
+    SDL_RenderPresent(impl_->renderer);
+    ++impl_->frame;
+    for (auto it = impl_->uploads.begin(); it != impl_->uploads.end();) {
+        if (impl_->frame - it->second.lastUsed > kEvictAfterFrames) {
+            it = impl_->uploads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::size_t SdlRenderBackend::cachedTextureCount() const { return impl_->uploads.size(); }
+
+bool SavePng(const PixelImage& image, const std::string& path, std::string& error) {
+    if (image.width <= 0 || image.height <= 0) {
+        error = path + ": nothing to write (empty image)";
+        return false;
+    }
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                                          image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) {
+        error = path + ": " + SDL_GetError();
+        return false;
+    }
+    if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+        error = path + ": cannot write PNG: " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool LoadPngPixels(const std::string& path, PixelImage& out, std::string& error) {
+    SurfacePtr loaded(IMG_Load(path.c_str()));
+    if (!loaded) {
+        error = path + ": " + IMG_GetError();
+        return false;
+    }
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) {
+        error = path + ": " + SDL_GetError();
+        return false;
+    }
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
+    for (int y = 0; y < out.height; ++y) {
+        std::memcpy(out.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) * 4,
+                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
+                    static_cast<std::size_t>(out.width) * 4);
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -59,6 +59,7 @@ public:
     TestWorld& operator=(const TestWorld&) = delete;
 
     [[nodiscard]] engine::World& world() { return world_; }
+    [[nodiscard]] const engine::World& world() const { return world_; }
 
     // Instantiates a template given as JSON under `parent` (nullptr: a new root). On error the test
     // fails with the loader's message and nullptr is returned.

@@ -57,6 +57,7 @@ private:
     const AnimatorClip* clip_ = nullptr;
     float time_ = 0.0f;
     std::vector<Saved> saved_;
+    std::vector<std::string> warnedPaths_;
 };
 
 }  // namespace engine

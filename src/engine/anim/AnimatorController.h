@@ -53,9 +53,14 @@ const EnumInfo& DescribeEnum(AnimatedProperty);
 // Registers the animator resource kind (".json" under the asset root) with the resources.
 void RegisterAnimatorControllerKind();
 
+// Registers the kind on first use, so fields of this kind load without set-up elsewhere.
 template <>
-struct AssetLoader<AnimatorController> : ResourceAssetLoader<AnimatorController> {
+struct AssetLoader<AnimatorController> {
     static constexpr const char* kKindName = "animator";
+    static std::shared_ptr<const AnimatorController> Load(const std::string& path, std::string& error) {
+        RegisterAnimatorControllerKind();
+        return Resources::Load<AnimatorController>(path, error);
+    }
 };
 
 }  // namespace engine

@@ -3,16 +3,22 @@
 // as the slots' attachments in draw order through the node's world matrix.
 //   anim.state().SetAnimation(0, "walk", true);  anim.timeScale = 2;  anim.skeleton().scaleX = -1;
 //   Vec3 hand = anim.SlotWorldPosition(*anim.skeleton().FindSlot("hand"));
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/core/Fields.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/RenderContext.h"
 #include "engine/tween/Tweenable.h"
 
 namespace engine {
+
+class Texture;
 
 class SkeletonAnimation : public Drawable, public TweenableColor {
 public:
@@ -53,10 +59,14 @@ protected:
 
 private:
     void BuildFromField();
+    [[nodiscard]] const Texture* TextureFor(const std::string& path) const;
 
     Skeleton skeleton_;
     AnimationState state_;
     const SkeletonData* built_ = nullptr;
+    mutable std::vector<std::pair<std::string, std::shared_ptr<const Texture>>> textures_;
+    mutable std::vector<Vertex> scratchVertices_;
+    mutable std::vector<std::uint32_t> scratchIndices_;
 };
 
 }  // namespace engine

@@ -110,9 +110,14 @@ const EnumInfo& DescribeEnum(AttachmentShape);
 // Registers the skeleton resource kind (".json" under the asset root) with the resources.
 void RegisterSkeletonDataKind();
 
+// Registers the kind on first use, so fields of this kind load without set-up elsewhere.
 template <>
-struct AssetLoader<SkeletonData> : ResourceAssetLoader<SkeletonData> {
+struct AssetLoader<SkeletonData> {
     static constexpr const char* kKindName = "skeleton";
+    static std::shared_ptr<const SkeletonData> Load(const std::string& path, std::string& error) {
+        RegisterSkeletonDataKind();
+        return Resources::Load<SkeletonData>(path, error);
+    }
 };
 
 }  // namespace engine

@@ -48,9 +48,14 @@ const EnumInfo& DescribeEnum(AudioClipFormat);
 // Registers the audio clip resource kind (".wav", then ".ogg", under the asset root).
 void RegisterAudioClipKind();
 
+// Registers the kind on first use, so fields of this kind load without set-up elsewhere.
 template <>
-struct AssetLoader<AudioClip> : ResourceAssetLoader<AudioClip> {
+struct AssetLoader<AudioClip> {
     static constexpr const char* kKindName = "audio clip";
+    static std::shared_ptr<const AudioClip> Load(const std::string& path, std::string& error) {
+        RegisterAudioClipKind();
+        return Resources::Load<AudioClip>(path, error);
+    }
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // and v runs 0..1 across the width the same way.
 //   line.SetPositionCount(10); line.SetPosition(3, p); line.material().textureScale.x = 2;
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "engine/tween/Tweenable.h"
 
 namespace engine {
+
+class Texture;
 
 // The renderer's own material instance: changing it affects only this line.
 struct LineMaterial {
@@ -62,13 +65,19 @@ public:
     [[nodiscard]] Color GetTweenColor() const override { return color; }
     void SetTweenColor(const Color& c) override { color = c; }
 
-    // The geometry Draw submits. With a texture, the strip is cut wherever u or v crosses a whole
-    // number, so every piece samples inside one repeat of the texture (backends clamp uvs).
-    void BuildMesh(LineMesh& mesh) const;
+    // The geometry Draw submits: a strip with the tiled and offset uvs. With `cutAtRepeats` (Draw
+    // does this for textured lines) the strip is cut wherever u or v crosses a whole number and each
+    // piece's uvs are taken into 0..1, so it samples inside one repeat (backends clamp uvs).
+    void BuildMesh(LineMesh& mesh, bool cutAtRepeats = false) const;
 
 private:
+    [[nodiscard]] const Texture* LoadedTexture() const;
+
     std::vector<Vec3> positions_;
     LineMaterial material_;
+    mutable std::string loadedPath_;
+    mutable std::shared_ptr<const Texture> texture_;
+    mutable LineMesh scratch_;
 };
 
 }  // namespace engine

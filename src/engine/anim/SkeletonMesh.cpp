@@ -1,0 +1,76 @@
+#include "engine/anim/SkeletonMesh.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr int kEllipseSegments = 24;
+constexpr int kCapSegments = 8;
+constexpr float kPi = 3.14159265358979f;
+
+// Convex outlines only: each is filled as a fan from its first point.
+void Outline(const AttachmentData& a, std::vector<Vec2>& out) {
+    const float hw = a.width * 0.5f;
+    const float hh = a.height * 0.5f;
+    switch (a.kind == AttachmentKind::Image ? AttachmentShape::Rect : a.shape) {
+        case AttachmentShape::Rect:
+            out = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+            break;
+        case AttachmentShape::Ellipse:
+            for (int i = 0; i < kEllipseSegments; ++i) {
+                const float t = 2.0f * kPi * static_cast<float>(i) / kEllipseSegments;
+                out.emplace_back(hw * std::cos(t), hh * std::sin(t));
+            }
+            break;
+        case AttachmentShape::Capsule: {
+            // Round ends on the long axis.
+            const bool vertical = hh >= hw;
+            const float r = vertical ? hw : hh;
+            const float reach = (vertical ? hh : hw) - r;
+            for (int end = 0; end < 2; ++end) {
+                const float centre = end == 0 ? reach : -reach;
+                for (int i = 0; i <= kCapSegments; ++i) {
+                    const float t = (vertical ? 0.0f : -0.5f * kPi) + kPi * static_cast<float>(i) / kCapSegments +
+                                    static_cast<float>(end) * kPi;
+                    const Vec2 rim{r * std::cos(t), r * std::sin(t)};
+                    out.push_back(vertical ? Vec2(rim.x, centre + rim.y) : Vec2(centre + rim.x, rim.y));
+                }
+            }
+            break;
+        }
+        case AttachmentShape::Polygon:
+            out = a.points;
+            break;
+    }
+}
+
+}  // namespace
+
+void AppendAttachmentMesh(const Bone& bone, const AttachmentData& attachment, const Color& color,
+                          std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices) {
+    std::vector<Vec2> outline;
+    Outline(attachment, outline);
+    if (outline.size() < 3) return;
+    const float radians = glm::radians(attachment.rotation);
+    const float cosR = std::cos(radians);
+    const float sinR = std::sin(radians);
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    const bool image = attachment.kind == AttachmentKind::Image;
+    for (const Vec2& p : outline) {
+        const Vec2 inBone{attachment.x + cosR * p.x - sinR * p.y, attachment.y + sinR * p.x + cosR * p.y};
+        const Vec2 s = bone.LocalToSkeleton(inBone);
+        Vec2 uv{0.0f};
+        if (image && attachment.width != 0.0f && attachment.height != 0.0f)
+            uv = {p.x / attachment.width + 0.5f, 0.5f - p.y / attachment.height};
+        vertices.push_back(Vertex{Vec3(s, 0.0f), color, uv});
+    }
+    for (std::uint32_t i = 1; i + 1 < outline.size(); ++i) {
+        indices.push_back(base);
+        indices.push_back(base + i);
+        indices.push_back(base + i + 1);
+    }
+}
+
+}  // namespace engine

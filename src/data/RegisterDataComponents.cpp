@@ -1,0 +1,13 @@
+#include "data/RegisterDataComponents.h"
+
+#include "data/GameData.h"
+#include "engine/core/ComponentRegistry.h"
+
+namespace quorvin {
+
+void RegisterDataComponents() {
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
+    registry.Register<GameData>("GameData");
+}
+
+}  // namespace quorvin

@@ -28,6 +28,10 @@ void TriggerSystem::Report(bool enter, Collider2D& a, Collider2D& b) {
     // Each side hears about the other. Components are collected first: a handler may add or
     // destroy components, or move nodes, while the message goes round.
     auto deliver = [enter](Node& to, Collider2D& other) {
+        // A node on its way out hears nothing more, even from its own collider's exit.
+        for (const Node* n = &to; n != nullptr; n = n->parent()) {
+            if (n->IsPendingDestroy()) return;
+        }
         std::vector<Component*> targets;
         for (const auto& c : to.components()) targets.push_back(c.get());
         for (Component* c : targets) {

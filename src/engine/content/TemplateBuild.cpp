@@ -49,11 +49,12 @@ bool CheckParent(const World& world, const Node* parent, std::string& error) {
 // OnFieldsLoaded. No Awake or OnEnable has run when this returns.
 bool BuildStaged(const Template& t, World& world, Staging& staging, std::string& error) {
     const auto& nodes = t.nodes();
-    std::vector<Node*> created(nodes.size(), nullptr);
-    created[0] = &staging.root();
+    std::vector<Node*> created;
+    created.reserve(nodes.size());
+    created.push_back(&staging.root());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const TemplateNode& n = nodes[i];
-        if (i > 0) created[i] = &world.CreateNode(n.name, created[static_cast<std::size_t>(n.parent)]);
+        if (i > 0) created.push_back(&world.CreateNode(n.name, created[static_cast<std::size_t>(n.parent)]));
         Node& node = *created[i];
         node.SetTag(n.tag);
         if (i > 0) node.SetActive(n.active);

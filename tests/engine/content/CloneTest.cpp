@@ -103,12 +103,12 @@ public:
 };
 
 TEST_F(CloneTest, UnregisteredComponentIsAnErrorAndLeavesNothing) {
+    content_test::Journal journal;  // outlives the world
     TestWorld tw;
     engine::Node* room = tw.Build(kScene);
     ASSERT_NE(room, nullptr);
     engine::Node* box = room->Find("Box");
     box->Find("Lid")->AddComponent<Unregistered>();
-    content_test::Journal journal;
     content_test::journal = &journal;
 
     auto copied = engine::Clone(*box, tw.world(), room);

@@ -113,6 +113,7 @@ struct LoadErrorCase {
     const char* label;
     const char* json;
     const char* message;  // after "Prefab/Bad.json: "
+    friend void PrintTo(const LoadErrorCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class TemplateErrorTest : public TemplateTest, public testing::WithParamInterface<LoadErrorCase> {};

@@ -1,0 +1,19 @@
+#include "level/LevelComponents.h"
+
+#include "animation/SpineController.h"
+#include "engine/core/ComponentRegistry.h"
+#include "level/DragCheck.h"
+#include "level/LevelMake.h"
+#include "level/ShadowControl.h"
+
+namespace quorvin {
+
+void RegisterLevelComponents() {
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
+    registry.Register<LevelMake>("LevelMake");
+    registry.Register<ShadowControl>("ShadowControl");
+    registry.Register<DragCheck>("DragCheck");
+    registry.Register<SpineController>("SpineController");
+}
+
+}  // namespace quorvin

@@ -6,7 +6,8 @@
 //   if (parsed) auto node = engine::Instantiate(*parsed.value(), world, levelParent);
 //
 // Parsing validates everything that does not need a live world: component types, field names,
-// value kinds, and that every reference names a node carrying the referenced component. Instantiate
+// value kinds, and that every reference names a node carrying the referenced component (it constructs
+// a throwaway, never attached instance of each component type for its field list). Instantiate
 // builds the whole subtree inactive, sets every field, resolves references and calls OnFieldsLoaded
 // before any Awake or OnEnable runs. Nothing is thrown; on error nothing is left in the world.
 #include <cstdint>

@@ -11,6 +11,7 @@ namespace {
 
 class LineTest : public testing::Test {
 protected:
+    engine::World world;
     engine::LineRenderer& line = world.CreateNode("Line").AddComponent<engine::LineRenderer>();
     engine::LineMesh mesh;
 
@@ -20,8 +21,6 @@ protected:
     }
     // The tiled u at a given x along a straight line, read back from the uncut strip.
     [[nodiscard]] float UAt(std::size_t point) const { return mesh.vertices[point == 0 ? 0 : 4 * (point - 1) + 3].uv.x; }
-
-    engine::World world;
 };
 
 TEST_F(LineTest, StretchedTextureTilesAndScrollsAlongTheWholeLine) {

@@ -35,6 +35,9 @@ void RegisterEngineComponents() {
     registry.Register<AudioSource>("AudioSource");
     registry.Register<LineRenderer>("LineRenderer");
     registry.Register<Collider2D>("Collider2D");
+    RegisterSkeletonDataKind();
+    RegisterAnimatorControllerKind();
+    RegisterAudioClipKind();
 }
 
 }  // namespace engine

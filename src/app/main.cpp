@@ -1,19 +1,19 @@
 #include <cstdio>
-#include <cstring>
 
-#include "engine/core/World.h"
+#include "app/App.h"
+#include "app/AppOptions.h"
 
-// Interim entry point until the window and headless hosts land.
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("quorvin %s\n", QUORVIN_VERSION);
-            return 0;
+    app::ParsedOptions parsed = app::ParseOptions(argc, argv);
+    if (!parsed.options) {
+        if (parsed.exitCode == 0) {
+            std::fputs(parsed.message.c_str(), stdout);
+        } else {
+            std::fprintf(stderr, "quorvin: %s\n", parsed.message.c_str());
         }
+        return parsed.exitCode;
     }
-    engine::World world;
-    for (int frame = 0; frame < 60; ++frame) world.Step(1.0f / 60.0f);
-    std::printf("quorvin %s: engine ran %llu frames\n", QUORVIN_VERSION,
-                static_cast<unsigned long long>(world.frameCount()));
-    return 0;
+    app::App app(*parsed.options);
+    app.SetBoot(app::BootDemo);
+    return app.Run();
 }

@@ -101,7 +101,7 @@ void Mesh::AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, const Color& colo
 }
 
 int SegmentsForRadius(float radiusPixels) {
-    const int n = static_cast<int>(std::ceil(std::sqrt(std::max(radiusPixels, 0.0f)) * 4.0f));
+    const int n = static_cast<int>(std::ceil(std::sqrt(std::max(radiusPixels, 0.0f)) * 6.0f));
     return std::clamp(n, 12, 128);
 }
 

@@ -26,7 +26,7 @@ void Image::Fields(FieldList& f) {
     GraphicFields(f);
     f.Add("shape", shape);
     f.Add("texture", texture_);
-    f.Add("type", type);
+    f.Add("imageType", type);
     f.Add("fillAmount", fillAmount_);
     f.Add("fillOrigin", fillOrigin);
     f.Add("cornerRadius", cornerRadius);

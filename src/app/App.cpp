@@ -1,0 +1,236 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+#include <thread>
+
+#include "app/DataReset.h"
+#include "app/DemoComponents.h"
+#include "app/HeadlessHost.h"
+#include "app/InputRecorder.h"
+#include "app/InputScript.h"
+#include "app/WindowHost.h"
+#include "engine/content/EngineComponents.h"
+#include "engine/content/Resources.h"
+#include "engine/content/SceneManager.h"
+#include "engine/content/Template.h"
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/ui/InputRouter.h"
+
+namespace app {
+
+namespace {
+
+// Frame clocks are sums of float steps; compare them with decimal times given on the command line.
+constexpr double kTimeEpsilon = 1e-6;
+// A stall (a debugger, a dragged window) must not become one giant step.
+constexpr float kMaxMeasuredDt = 0.1f;
+
+double WallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string Stamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &tm);
+    return buffer;
+}
+
+}  // namespace
+
+App::App(AppOptions options) : options_(std::move(options)), boot_(BootDemo) {}
+
+App::~App() {
+    // The world first: its renderer draws on the host's backend.
+    world_.reset();
+    host_.reset();
+    if (logSink_ >= 0) engine::Log::RemoveSink(logSink_);
+}
+
+bool App::Start(std::string& error) {
+    engine::Log::SetThreshold(options_.logLevel);
+    assetRoot_ = engine::Resources::ResolveRoot(options_.assets, QUORVIN_SOURCE_ASSETS, error);
+    if (assetRoot_.empty()) return false;
+    engine::Resources::SetRoot(assetRoot_);
+
+    dataDir_ = engine::platform::ResolveDataDir(options_.dataDir, error);
+    if (dataDir_.empty()) return false;
+    if (options_.reset) {
+        std::vector<std::string> removed;
+        if (!ResetSavedData(dataDir_, removed, error)) return false;
+        engine::Log::Info("--reset: removed " + std::to_string(removed.size()) + " saved file(s) from " + dataDir_.string());
+    }
+
+    if (options_.headless) {
+        host_ = HeadlessHost::Create(options_.width, options_.height, error);
+    } else {
+        // The window's log also goes to a file, for players who start it without a terminal.
+        auto file = std::make_shared<std::ofstream>(dataDir_ / "quorvin.log", std::ios::app);
+        if (*file) {
+            logSink_ = engine::Log::AddSink([file](const engine::LogRecord& r) {
+                *file << engine::Log::LevelName(r.level) << ": " << r.message << '\n';
+                file->flush();
+            });
+        }
+        host_ = WindowHost::Create(options_.width, options_.height, error);
+    }
+    if (!host_) return false;
+
+    if (options_.input) {
+        script_ = std::make_unique<InputScript>();
+        if (!InputScript::Load(*options_.input, *script_, error)) return false;
+    }
+    if (options_.record) {
+        recorder_ = InputRecorder::Open(*options_.record, error);
+        if (!recorder_) return false;
+    }
+    if (options_.captureDir) {
+        std::error_code ec;
+        std::filesystem::create_directories(*options_.captureDir, ec);
+        if (ec) {
+            error = options_.captureDir->string() + ": cannot create the capture directory: " + ec.message();
+            return false;
+        }
+    }
+
+    world_ = std::make_unique<engine::World>();
+    world_->settings().platform = options_.platform;
+    renderer_ = &world_->AddSystem(std::make_unique<engine::Renderer>(host_->backend()));
+    (void)engine::InputRouter::For(*world_);
+    engine::RegisterEngineComponents();
+    if (boot_ && !boot_(*this, error)) return false;
+    return true;
+}
+
+bool App::WritePng(const std::filesystem::path& file, std::string& error) {
+    engine::PixelImage image;
+    if (!host_->backend().ReadPixels(image, error)) return false;
+    if (file.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+    }
+    return engine::SavePng(image, file.string(), error);
+}
+
+float App::NextDt() {
+    if (options_.headless || options_.dt) return options_.FixedDt();
+    const double now = WallSeconds();
+    const int fps = world_->settings().targetFrameRate;
+    float dt = fps > 0 ? 1.0f / static_cast<float>(fps) : AppOptions::kDefaultDt;
+    if (lastWallClock_ >= 0.0) dt = std::min(static_cast<float>(now - lastWallClock_), kMaxMeasuredDt);
+    lastWallClock_ = now;
+    return std::max(dt, 1e-4f);
+}
+
+bool App::AfterFrame(bool lastFrame, std::string& error) {
+    const std::uint64_t frame = world_->frameCount();
+    if (options_.captureDir && (frame - 1) % static_cast<std::uint64_t>(options_.captureEvery) == 0) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%06llu.png", static_cast<unsigned long long>(frame));
+        if (!WritePng(*options_.captureDir / name, error)) return false;
+    }
+    if (options_.screenshot && !screenshotTaken_) {
+        const bool due = options_.screenshotAt ? world_->time() + kTimeEpsilon >= *options_.screenshotAt : lastFrame;
+        if (due) {
+            if (!WritePng(*options_.screenshot, error)) return false;
+            screenshotTaken_ = true;
+            engine::Log::Info("screenshot of frame " + std::to_string(frame) + " written to " + options_.screenshot->string());
+        }
+    }
+    if (screenshotRequested_) {
+        screenshotRequested_ = false;
+        const std::filesystem::path file = dataDir_ / "screenshots" / ("quorvin-" + Stamp() + "-" + std::to_string(frame) + ".png");
+        std::string why;
+        if (WritePng(file, why)) {
+            engine::Log::Info("screenshot written to " + file.string());
+        } else {
+            engine::Log::Error("F12 screenshot: " + why);  // a failed snapshot must not end the game
+        }
+    }
+    return true;
+}
+
+bool App::Loop(std::string& error) {
+    engine::InputRouter& router = engine::InputRouter::For(*world_);
+    const double frameBudget =
+        world_->settings().targetFrameRate > 0 ? 1.0 / world_->settings().targetFrameRate : 0.0;
+    bool recordFailed = false;
+    while (true) {
+        const double frameStart = WallSeconds();
+        const float dt = NextDt();
+        const double frameTime = world_->time() + static_cast<double>(dt);
+
+        const HostEvents events = host_->Poll(*renderer_, [&](const engine::RawPointerEvent& e) {
+            router.Push(e);
+            if (recorder_ && !recorder_->Write(frameTime, e) && !recordFailed) {
+                recordFailed = true;
+                engine::Log::Error(options_.record->string() + ": writing the record failed; the rest is not recorded");
+            }
+        });
+        if (events.screenshot) screenshotRequested_ = true;
+        const bool quitting = events.quit || quitRequested_;
+        if (script_ && !script_->Feed(*world_, frameTime, error)) return false;
+
+        world_->Step(dt);
+
+        const std::uint64_t frame = world_->frameCount();
+        bool last = quitting;
+        if (options_.frames && frame >= static_cast<std::uint64_t>(*options_.frames)) last = true;
+        if (options_.seconds && world_->time() + kTimeEpsilon >= *options_.seconds) last = true;
+        if (!AfterFrame(last, error)) return false;
+        // Headless with only --at: the screenshot was the point of the run.
+        if (options_.headless && !options_.frames && !options_.seconds && screenshotTaken_) last = true;
+        host_->Present();
+        if (last) break;
+
+        if (host_->interactive() && frameBudget > 0.0) {
+            const double spent = WallSeconds() - frameStart;
+            if (spent < frameBudget) std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - spent));
+        }
+    }
+    if (options_.screenshot && !screenshotTaken_) {
+        char at[64];
+        std::snprintf(at, sizeof at, "the run ended at %.3f s, before --at %.3f s", world_->time(),
+                      options_.screenshotAt.value_or(0.0));
+        error = std::string("no screenshot written: ") + at;
+        return false;
+    }
+    return true;
+}
+
+int App::Run() {
+    std::string error;
+    if (!Start(error) || !Loop(error)) {
+        std::fprintf(stderr, "quorvin: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+bool BootDemo(App& app, std::string& error) {
+    RegisterDemoComponents();
+    const std::string scene = "Scenes/Demo";
+    // Read it here first so that a broken scene fails the run with the loader's own message.
+    if (!engine::Resources::Load<engine::Template>(scene, error)) return false;
+    auto& scenes = app.world().AddSystem(std::make_unique<engine::SceneManager>(app.world(), std::vector<std::string>{scene}));
+    if (!scenes.LoadScene(0)) {
+        error = scene + ": the scene did not load (see the log)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,78 @@
+#pragma once
+// The `quorvin` program: resolves the asset root and data dir, opens the window or the offscreen
+// host, builds the world with its renderer and input router, boots the content, then runs frames
+// until told to stop, feeding scripted input, recording the player and writing screenshots.
+//
+//   app::App app(options);
+//   app.SetBoot(app::BootDemo);   // the game replaces this with its own start-up
+//   return app.Run();
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/AppOptions.h"
+
+namespace engine {
+class Renderer;
+class World;
+}  // namespace engine
+
+namespace app {
+
+class App;
+class Host;
+class InputRecorder;
+class InputScript;
+
+// Brings the content up once the world exists; false with `error` set fails the run (exit 1).
+using BootFunction = std::function<bool(App& app, std::string& error)>;
+
+class App {
+public:
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    void SetBoot(BootFunction boot) { boot_ = std::move(boot); }
+    // The exit code: 0 done, 1 failure (its one-line reason on standard error).
+    [[nodiscard]] int Run();
+
+    [[nodiscard]] const AppOptions& options() const { return options_; }
+    [[nodiscard]] engine::World& world() { return *world_; }
+    [[nodiscard]] engine::Renderer& renderer() { return *renderer_; }
+    [[nodiscard]] const std::filesystem::path& dataDir() const { return dataDir_; }
+    [[nodiscard]] const std::filesystem::path& assetRoot() const { return assetRoot_; }
+    // Ends the run after the current frame (a quit button, the game's own exit).
+    void RequestQuit() { quitRequested_ = true; }
+
+private:
+    [[nodiscard]] bool Start(std::string& error);
+    [[nodiscard]] bool Loop(std::string& error);
+    [[nodiscard]] bool WritePng(const std::filesystem::path& file, std::string& error);
+    [[nodiscard]] bool AfterFrame(bool lastFrame, std::string& error);
+    [[nodiscard]] float NextDt();
+
+    AppOptions options_;
+    BootFunction boot_;
+    std::filesystem::path assetRoot_;
+    std::filesystem::path dataDir_;
+    int logSink_ = -1;
+    // Destroyed in reverse: the world (and its renderer) before the host whose backend it draws on.
+    std::unique_ptr<Host> host_;
+    std::unique_ptr<engine::World> world_;
+    engine::Renderer* renderer_ = nullptr;
+    std::unique_ptr<InputScript> script_;
+    std::unique_ptr<InputRecorder> recorder_;
+    bool quitRequested_ = false;
+    bool screenshotTaken_ = false;
+    bool screenshotRequested_ = false;  // F12
+    double lastWallClock_ = -1.0;
+};
+
+// Shows the engine's demo scene, Scenes/Demo, until the game's own boot replaces it.
+[[nodiscard]] bool BootDemo(App& app, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#pragma once
+// The command line of `quorvin`, parsed once at start-up.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<float> dt;        // fixed frame time; the window measures it when unset
+    std::optional<int> frames;      // stop after this many frames
+    std::optional<double> seconds;  // stop once the clock reaches this
+    int width = 540;
+    int height = 960;
+    bool sizeGiven = false;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> assets;
+    bool reset = false;
+    engine::RuntimePlatform platform = engine::RuntimePlatform::Desktop;
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<double> screenshotAt;  // seconds; unset: the last frame
+    std::optional<std::filesystem::path> captureDir;
+    int captureEvery = 1;
+    std::optional<std::filesystem::path> input;
+    std::optional<std::filesystem::path> record;
+    engine::LogLevel logLevel = engine::LogLevel::Info;
+
+    // The fixed dt headless runs and replays use when none is given.
+    static constexpr float kDefaultDt = 1.0f / 60.0f;
+    [[nodiscard]] float FixedDt() const { return dt.value_or(kDefaultDt); }
+};
+
+// What parsing decided: run with the options, or leave at once with an exit code
+// (0 after --help or --version, 2 for a usage error, whose one-line reason is in `message`).
+struct ParsedOptions {
+    std::optional<AppOptions> options;
+    int exitCode = 0;
+    std::string message;  // printed to stdout for help/version, stderr for errors
+};
+
+[[nodiscard]] ParsedOptions ParseOptions(int argc, const char* const* argv);
+
+// "540x960" -> 540, 960; false for anything else or sizes outside 1..16384.
+[[nodiscard]] bool ParseSize(const std::string& text, int& width, int& height);
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#pragma once
+// Renders with SDL's software renderer into an RGBA surface: no window, no video driver needed.
+#include <memory>
+#include <string>
+
+#include "app/Host.h"
+
+namespace app {
+
+class HeadlessHost : public Host {
+public:
+    [[nodiscard]] static std::unique_ptr<HeadlessHost> Create(int width, int height, std::string& error);
+    ~HeadlessHost() override;
+
+    [[nodiscard]] engine::RenderBackend& backend() override;
+    [[nodiscard]] HostEvents Poll(const engine::Renderer& renderer, const PointerSink& sink) override;
+    void Present() override;
+    [[nodiscard]] bool interactive() const override { return false; }
+
+private:
+    HeadlessHost();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace app

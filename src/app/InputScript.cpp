@@ -1,0 +1,189 @@
+#include "app/InputScript.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputRouter.h"
+#include "engine/ui/RectTransform.h"
+
+namespace app {
+
+using nlohmann::json;
+
+namespace {
+
+// Time tolerance: times written as decimals meet frame clocks summed from float steps.
+constexpr double kTimeEpsilon = 1e-6;
+
+bool Number(const json& j, const char* key, double& out, std::string& why) {
+    auto it = j.find(key);
+    if (it == j.end()) {
+        why = std::string("missing \"") + key + "\"";
+        return false;
+    }
+    if (!it->is_number()) {
+        why = std::string("\"") + key + "\" must be a number";
+        return false;
+    }
+    out = it->get<double>();
+    if (!std::isfinite(out)) {
+        why = std::string("\"") + key + "\" must be finite";
+        return false;
+    }
+    return true;
+}
+
+bool ParseLine(const std::string& text, ScriptEvent& e, std::string& why) {
+    const json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        why = "not valid JSON";
+        return false;
+    }
+    if (!j.is_object()) {
+        why = "each line must be a JSON object";
+        return false;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        if (k != "t" && k != "type" && k != "x" && k != "y" && k != "id" && k != "tap") {
+            why = "unknown key \"" + k + "\"";
+            return false;
+        }
+    }
+    if (!Number(j, "t", e.t, why)) return false;
+    if (e.t < 0.0) {
+        why = "\"t\" must not be negative";
+        return false;
+    }
+    if (j.contains("tap")) {
+        if (!j["tap"].is_string() || j["tap"].get<std::string>().empty()) {
+            why = "\"tap\" must name a node";
+            return false;
+        }
+        if (j.contains("type") || j.contains("x") || j.contains("y")) {
+            why = "a tap has only \"t\" and \"tap\" (and \"id\")";
+            return false;
+        }
+        e.tap = j["tap"].get<std::string>();
+    } else {
+        if (!j.contains("type") || !j["type"].is_string()) {
+            why = "missing \"type\" (down, drag or up) or \"tap\"";
+            return false;
+        }
+        const std::string type = j["type"].get<std::string>();
+        if (type == "down") {
+            e.phase = engine::PointerPhase::Down;
+        } else if (type == "drag") {
+            e.phase = engine::PointerPhase::Drag;
+        } else if (type == "up") {
+            e.phase = engine::PointerPhase::Up;
+        } else {
+            why = "\"type\" must be down, drag or up, got \"" + type + "\"";
+            return false;
+        }
+        double x = 0.0;
+        double y = 0.0;
+        if (!Number(j, "x", x, why) || !Number(j, "y", y, why)) return false;
+        e.position = {static_cast<float>(x), static_cast<float>(y)};
+    }
+    if (j.contains("id")) {
+        if (!j["id"].is_number_integer() || j["id"].get<int>() < 0) {
+            why = "\"id\" must be a pointer number, 0 or more";
+            return false;
+        }
+        e.pointerId = j["id"].get<int>();
+    }
+    return true;
+}
+
+}  // namespace
+
+bool InputScript::Parse(const std::string& text, const std::string& sourceName, InputScript& out, std::string& error) {
+    out = InputScript{};
+    out.source_ = sourceName;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        ScriptEvent e;
+        e.line = number;
+        std::string why;
+        if (!ParseLine(line, e, why)) {
+            error = sourceName + ":" + std::to_string(number) + ": " + why;
+            return false;
+        }
+        if (!out.events_.empty() && e.t < out.events_.back().t) {
+            error = sourceName + ":" + std::to_string(number) + ": \"t\" goes back in time";
+            return false;
+        }
+        out.events_.push_back(std::move(e));
+    }
+    return true;
+}
+
+bool InputScript::Load(const std::filesystem::path& file, InputScript& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot read the input script";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.string(), out, error);
+}
+
+engine::Node* InputScript::FindByName(engine::World& world, const std::string& name) {
+    for (const auto& root : world.roots()) {
+        if (!root->activeInHierarchy()) continue;
+        if (root->name() == name) return root.get();
+        if (engine::Node* found = root->FindDescendant(name)) {
+            if (found->activeInHierarchy()) return found;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<engine::Vec2> InputScript::CanvasCentre(const engine::Node& node) {
+    const engine::Canvas* canvas = engine::Canvas::Of(node);
+    if (canvas == nullptr) return std::nullopt;
+    engine::Vec3 local(0.0f);
+    if (const auto* rt = node.GetComponent<engine::RectTransform>()) local = engine::Vec3(rt->rect().center(), 0.0f);
+    const engine::Vec4 world = node.localToWorld() * engine::Vec4(local, 1.0f);
+    const engine::Vec4 c = canvas->WorldToCanvas() * world;
+    // Back from this canvas's own units to the game view's reference units.
+    return engine::Vec2(c.x, c.y) * engine::Vec2(engine::kCanvasWidth, engine::kCanvasHeight) /
+           canvas->referenceResolution;
+}
+
+bool InputScript::Feed(engine::World& world, double frameTime, std::string& error) {
+    engine::InputRouter& router = engine::InputRouter::For(world);
+    while (next_ < events_.size() && events_[next_].t <= frameTime + kTimeEpsilon) {
+        const ScriptEvent& e = events_[next_++];
+        if (e.phase) {
+            router.Push({*e.phase, e.pointerId, e.position});
+            continue;
+        }
+        engine::Node* node = FindByName(world, e.tap);
+        const std::optional<engine::Vec2> centre = node != nullptr ? CanvasCentre(*node) : std::nullopt;
+        if (!centre) {
+            error = source_ + ":" + std::to_string(e.line) + ": tap at " + std::to_string(e.t) + " s: " +
+                    (node == nullptr ? "no active node named '" + e.tap + "'" : "'" + e.tap + "' is not on a canvas");
+            return false;
+        }
+        router.Push({engine::PointerPhase::Down, e.pointerId, *centre});
+        router.Push({engine::PointerPhase::Up, e.pointerId, *centre});
+    }
+    return true;
+}
+
+}  // namespace app

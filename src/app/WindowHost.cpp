@@ -1,0 +1,143 @@
+#include "app/WindowHost.h"
+
+#include <SDL.h>
+
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderBackend.h"
+
+namespace app {
+
+namespace {
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+}  // namespace
+
+struct WindowHost::Impl {
+    bool videoStarted = false;
+    std::unique_ptr<SDL_Window, WindowDeleter> window;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
+    std::unique_ptr<engine::SdlRenderBackend> backend;
+    std::map<SDL_FingerID, int> fingers;  // SDL's finger ids to small pointer ids, 1 and up
+
+    ~Impl() {
+        backend.reset();
+        renderer.reset();
+        window.reset();
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // Window coordinates to output pixels (they differ on high-density displays).
+    engine::Vec2 ToPixels(float x, float y) const {
+        int ww = 1, wh = 1, ow = 1, oh = 1;
+        SDL_GetWindowSize(window.get(), &ww, &wh);
+        SDL_GetRendererOutputSize(renderer.get(), &ow, &oh);
+        return {x * static_cast<float>(ow) / static_cast<float>(std::max(ww, 1)),
+                y * static_cast<float>(oh) / static_cast<float>(std::max(wh, 1))};
+    }
+
+    int FingerId(SDL_FingerID finger, bool create) {
+        auto it = fingers.find(finger);
+        if (it != fingers.end()) return it->second;
+        if (!create) return -1;
+        // The lowest number not held by another finger.
+        int id = 1;
+        for (bool taken = true; taken;) {
+            taken = false;
+            for (const auto& entry : fingers) taken = taken || entry.second == id;
+            if (taken) ++id;
+        }
+        fingers[finger] = id;
+        return id;
+    }
+};
+
+WindowHost::WindowHost() : impl_(std::make_unique<Impl>()) {}
+WindowHost::~WindowHost() = default;
+
+std::unique_ptr<WindowHost> WindowHost::Create(int width, int height, std::string& error) {
+    std::unique_ptr<WindowHost> host(new WindowHost());
+    Impl& m = *host->impl_;
+    // Touches arrive as finger events; SDL's copies of them as mouse events would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return nullptr;
+    }
+    m.videoStarted = true;
+    m.window.reset(SDL_CreateWindow("Quorvin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!m.window) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    m.renderer.reset(SDL_CreateRenderer(m.window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!m.renderer) {
+        engine::Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+        m.renderer.reset(SDL_CreateRenderer(m.window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!m.renderer) {
+        error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    m.backend = std::make_unique<engine::SdlRenderBackend>(m.renderer.get());
+    return host;
+}
+
+engine::RenderBackend& WindowHost::backend() { return *impl_->backend; }
+
+HostEvents WindowHost::Poll(const engine::Renderer& renderer, const PointerSink& sink) {
+    HostEvents out;
+    Impl& m = *impl_;
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_QUIT:
+                out.quit = true;
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat != 0) break;
+                if (e.key.keysym.sym == SDLK_ESCAPE) out.quit = true;
+                if (e.key.keysym.sym == SDLK_F12) out.screenshot = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                sink({e.type == SDL_MOUSEBUTTONDOWN ? engine::PointerPhase::Down : engine::PointerPhase::Up, 0,
+                      renderer.PixelToCanvas(m.ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)))});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || (e.motion.state & SDL_BUTTON_LMASK) == 0) break;
+                sink({engine::PointerPhase::Drag, 0,
+                      renderer.PixelToCanvas(m.ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)))});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const glm::ivec2 size = m.backend->OutputSize();
+                const engine::Vec2 pixel(e.tfinger.x * static_cast<float>(size.x), e.tfinger.y * static_cast<float>(size.y));
+                const int id = m.FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                if (id < 0) break;
+                const engine::PointerPhase phase = e.type == SDL_FINGERDOWN   ? engine::PointerPhase::Down
+                                                   : e.type == SDL_FINGERUP   ? engine::PointerPhase::Up
+                                                                              : engine::PointerPhase::Drag;
+                sink({phase, id, renderer.PixelToCanvas(pixel)});
+                if (e.type == SDL_FINGERUP) m.fingers.erase(e.tfinger.fingerId);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return out;
+}
+
+void WindowHost::Present() { impl_->backend->Present(); }
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+// A resizable portrait window with a vsynced renderer; mouse and touch become pointer events in
+// canvas units (the letterbox bars map outside the canvas and hit nothing).
+#include <memory>
+#include <string>
+
+#include "app/Host.h"
+
+namespace app {
+
+class WindowHost : public Host {
+public:
+    [[nodiscard]] static std::unique_ptr<WindowHost> Create(int width, int height, std::string& error);
+    ~WindowHost() override;
+
+    [[nodiscard]] engine::RenderBackend& backend() override;
+    [[nodiscard]] HostEvents Poll(const engine::Renderer& renderer, const PointerSink& sink) override;
+    void Present() override;
+    [[nodiscard]] bool interactive() const override { return true; }
+
+private:
+    WindowHost();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace app

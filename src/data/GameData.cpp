@@ -2,9 +2,12 @@
 
 #include <utility>
 
+#include "bridge/GameBridge.h"
+#include "bridge/SDK_Event.h"
 #include "data/DataManager.h"
 #include "data/LocalDate.h"
 #include "data/StringManager.h"
+#include "engine/content/SceneManager.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -22,7 +25,7 @@ void GameData::Fields(engine::FieldList& fields) {
 void GameData::Awake() {
     // A second store replaces the first as the instance; one per game is expected.
     instance = this;
-    if (!isTest) node().SetSurvivesSceneChange(true);
+    if (!isTest) engine::SceneManager::DontDestroyOnLoad(node());
     Initialise();
     levelDataManager = DataManager::m_LevelDataManager;
     // Reads both documents now, before any other system asks.
@@ -33,6 +36,10 @@ void GameData::Awake() {
 
 void GameData::Start() {
     allnum = static_cast<std::int32_t>(levelDataManager->m_LevelIDDic.size());
+    // Without a bridge (tools, tests of the store alone) there is no analytics to tell.
+    if (GameBridge* bridge = GameBridge::Instance(); bridge != nullptr && bridge->sDK_Event != nullptr) {
+        bridge->sDK_Event->SetAllLevelNum(allnum);
+    }
 }
 
 void GameData::OnDestroy() {

@@ -1,5 +1,6 @@
 #include "data/RegisterDataComponents.h"
 
+#include "data/AudioManager.h"
 #include "data/GameData.h"
 #include "engine/core/ComponentRegistry.h"
 
@@ -8,6 +9,7 @@ namespace quorvin {
 void RegisterDataComponents() {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
     registry.Register<GameData>("GameData");
+    registry.Register<AudioManager>("AudioManager");
 }
 
 }  // namespace quorvin

@@ -1,0 +1,203 @@
+#include "data/AudioManager.h"
+
+#include <algorithm>
+
+#include "data/GameData.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+
+namespace quorvin {
+namespace {
+
+constexpr int kMainMusic = 1;
+// Room for the clip paths an effect source is handed, so that playing an effect allocates nothing.
+constexpr std::size_t kClipPathReserve = 128;
+
+// Reuses the destination's path buffer rather than allocating a new one.
+void AssignClip(AudioManager::ClipRef& to, const AudioManager::ClipRef& from) {
+    to.path.assign(from.path);
+    to.value = from.value;
+}
+
+}  // namespace
+
+void AudioManager::Fields(engine::FieldList& fields) {
+    // The engine has no field kind for a list of clips: the list travels as its paths, brought in
+    // step here so that a clone copies what this manager holds. An empty list leaves the paths
+    // alone, since content may be writing them before they are resolved.
+    if (!commonAudioClipList.empty()) {
+        commonAudioClipPaths.clear();
+        for (const ClipRef& clip : commonAudioClipList) commonAudioClipPaths.push_back(clip.path);
+    }
+
+    fields.Add("isTest", isTest);
+    fields.Add("bgm_MainPanel", bgm_MainPanel);
+    fields.Add("commonAudioClipList", commonAudioClipPaths);
+    fields.Add("backgroundMusicVolume", backgroundMusicVolume);
+    fields.Add("soundEffectsVolume", soundEffectsVolume);
+}
+
+void AudioManager::OnFieldsLoaded() {
+    engine::RegisterAudioClipKind();
+    commonAudioClipList.assign(commonAudioClipPaths.size(), ClipRef{});
+    for (std::size_t i = 0; i < commonAudioClipPaths.size(); ++i) {
+        ClipRef& clip = commonAudioClipList[i];
+        clip.path = commonAudioClipPaths[i];
+        if (clip.path.empty()) continue;  // an empty entry plays nothing
+        std::string error;
+        clip.value = engine::AssetLoader<engine::AudioClip>::Load(clip.path, error);
+        if (!clip.value) {
+            engine::Log::Error(node().name() + ": AudioManager.commonAudioClipList[" + std::to_string(i) + "]: " + error);
+        }
+    }
+}
+
+engine::AudioSource* AudioManager::SoundEffectsAudio(int index) const {
+    if (index < 0 || index >= kEffectSourceCount) return nullptr;
+    return soundEffectsAudio[static_cast<std::size_t>(index)];
+}
+
+void AudioManager::Awake() {
+    instance = this;
+    if (!isTest) engine::SceneManager::DontDestroyOnLoad(node());
+}
+
+void AudioManager::Start() {
+    CopySwitchesFromStore();
+    Subscribe();
+    CreateSources();
+    backgroundAudio->loop = true;
+    backgroundAudio->volume = std::clamp(backgroundMusicVolume, 0.0f, 1.0f);
+    started = true;
+    ChangeBGM(kMainMusic, true);
+}
+
+// Back from being disabled, the manager follows the switches again; the first activation does this in Start.
+void AudioManager::OnEnable() {
+    if (!started) return;
+    CopySwitchesFromStore();
+    Subscribe();
+}
+
+void AudioManager::OnDisable() { storeSubscription.Unsubscribe(); }
+
+void AudioManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void AudioManager::CopySwitchesFromStore() {
+    const GameData* store = GameData::Instance();
+    if (store == nullptr) {
+        engine::Log::Error(node().name() + ": AudioManager found no GameData; music and sound effects stay off");
+        return;
+    }
+    isCanPlayMusic = store->IsCanPlayBgm();
+    isCanPlaySound = store->IsCanPlaySounEffect();
+    isCanShake = store->IsCanShake();
+}
+
+void AudioManager::Subscribe() {
+    GameData* store = GameData::Instance();
+    if (store == nullptr) return;
+    storeSubscription =
+        store->GameDataChangeEvent.Subscribe([this](GameDataType type) { HandleGameDataChangeEvent(type); });
+}
+
+void AudioManager::CreateSources() {
+    engine::Node& own = node();
+    for (int i = 0; i < 1 + kEffectSourceCount; ++i) own.AddComponent<engine::AudioSource>();
+    const std::vector<engine::AudioSource*> sources = own.GetComponents<engine::AudioSource>();
+    backgroundAudio = sources[0];
+    for (std::size_t i = 0; i < soundEffectsAudio.size(); ++i) {
+        soundEffectsAudio[i] = sources[i + 1];
+        soundEffectsAudio[i]->clip.path.reserve(kClipPathReserve);
+    }
+}
+
+void AudioManager::PlaySoundEffect_Coomon(SoundEffects soundEffect) {
+    if (!isCanPlaySound) return;
+    const auto index = static_cast<std::size_t>(soundEffect);
+    if (index >= commonAudioClipList.size()) {
+        engine::Log::Error(node().name() + ": AudioManager.commonAudioClipList has no clip for sound effect " +
+                           std::to_string(index) + "; it needs all six");
+        return;
+    }
+    PlayOnRing(commonAudioClipList[index]);
+}
+
+void AudioManager::PlaySoundEffect_Coomon(const ClipRef& clipTem) {
+    if (!isCanPlaySound) return;
+    PlayOnRing(clipTem);
+}
+
+// The ring does not look for an idle source: each effect takes the next one, cutting off what it played.
+void AudioManager::PlayOnRing(const ClipRef& clip) {
+    engine::AudioSource* source = soundEffectsAudio[static_cast<std::size_t>(nextSoundEffectsAudioIndex)];
+    if (source == nullptr) return;  // asked before the first activation made the sources
+    source->pitch = 1.0f;
+    AssignClip(source->clip, clip);
+    source->volume = soundEffectsVolume;
+    source->Play();
+    nextSoundEffectsAudioIndex = (nextSoundEffectsAudioIndex + 1) % kEffectSourceCount;
+}
+
+void AudioManager::ChangeBGM(int typeIndex, bool isNeedPlay) {
+    if (backgroundAudio == nullptr) return;
+    if (typeIndex == kMainMusic) AssignClip(backgroundAudio->clip, bgm_MainPanel);
+    if (isNeedPlay && isCanPlayMusic) backgroundAudio->Play();
+}
+
+void AudioManager::ChangeBGM_New(const ClipRef& clip, bool isNeedPlay, float volumValue) {
+    if (backgroundAudio == nullptr) return;
+    AssignClip(backgroundAudio->clip, clip);
+    backgroundAudio->volume = backgroundMusicVolume * volumValue;
+    if (isNeedPlay && isCanPlayMusic) backgroundAudio->Play();
+}
+
+void AudioManager::PlayBackgroundMusic() {
+    if (backgroundAudio == nullptr) return;
+    if (isCanPlayMusic) {
+        backgroundAudio->Play();
+    } else {
+        backgroundAudio->Pause();
+    }
+}
+
+void AudioManager::BackMusicController(bool isPlayOrResume) {
+    if (backgroundAudio == nullptr) return;
+    if (!isCanPlayMusic) {
+        backgroundAudio->Pause();
+    } else if (!isPlayOrResume) {
+        backgroundAudio->Pause();
+        backgroundAudio->clip = ClipRef{};
+    } else if (backgroundAudio->clip) {
+        backgroundAudio->Play();
+    }
+}
+
+void AudioManager::PlayShake(HapticTypes /*type*/) {}
+
+void AudioManager::HandleGameDataChangeEvent(GameDataType type) {
+    const GameData* store = GameData::Instance();
+    if (store == nullptr) return;
+    switch (type) {
+        case GameDataType::Music:
+            isCanPlayMusic = store->IsCanPlayBgm();
+            BackMusicController(isCanPlayMusic);
+            break;
+        case GameDataType::Sound:
+            isCanPlaySound = store->IsCanPlaySounEffect();
+            break;
+        case GameDataType::Shake:
+            isCanShake = store->IsCanShake();
+            break;
+        case GameDataType::Diamond:
+        case GameDataType::Level:
+        case GameDataType::LevelEnd:
+        case GameDataType::None:
+            break;
+    }
+}
+
+}  // namespace quorvin

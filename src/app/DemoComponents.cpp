@@ -1,5 +1,6 @@
 #include "app/DemoComponents.h"
 
+#include "app/DemoMedia.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Node.h"
@@ -57,6 +58,7 @@ void RegisterDemoComponents() {
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<DemoPingPong>("DemoPingPong");
     registry.Register<DemoClicker>("DemoClicker");
+    RegisterDemoMediaComponents();
 }
 
 }  // namespace app

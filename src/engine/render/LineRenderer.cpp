@@ -165,10 +165,11 @@ void LineRenderer::BuildMesh(LineMesh& mesh, bool cutAtRepeats) const {
                     const Vec3 edgeB = left[i + 1] + (right[i + 1] - left[i + 1]) * t;
                     return edgeA + (edgeB - edgeA) * s;
                 };
-                const float su0 = uStart - uCell;
-                const float su1 = uEnd - uCell;
-                const float sv0 = vStart - vCell;
-                const float sv1 = vEnd - vCell;
+                // Rounding can leave a hair outside 0..1, which backends refuse.
+                const float su0 = std::clamp(uStart - uCell, 0.0f, 1.0f);
+                const float su1 = std::clamp(uEnd - uCell, 0.0f, 1.0f);
+                const float sv0 = std::clamp(vStart - vCell, 0.0f, 1.0f);
+                const float sv1 = std::clamp(vEnd - vCell, 0.0f, 1.0f);
                 quad(at(up.x, vp.x), at(up.x, vp.y), at(up.y, vp.y), at(up.y, vp.x), {su0, sv0}, {su0, sv1},
                      {su1, sv1}, {su1, sv0});
             }

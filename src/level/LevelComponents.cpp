@@ -1,6 +1,7 @@
 #include "level/LevelComponents.h"
 
 #include "animation/SpineController.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/ComponentRegistry.h"
 #include "level/DragCheck.h"
 #include "level/LevelMake.h"
@@ -14,6 +15,8 @@ void RegisterLevelComponents() {
     registry.Register<ShadowControl>("ShadowControl");
     registry.Register<DragCheck>("DragCheck");
     registry.Register<SpineController>("SpineController");
+    // Characters name their phase sounds by path.
+    engine::RegisterAudioClipKind();
 }
 
 }  // namespace quorvin

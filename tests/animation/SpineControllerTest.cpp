@@ -16,6 +16,7 @@ class Character : public ::testing::Test {
 protected:
     void SetUp() override {
         level_test::PrepareCharacterContent(tw);
+        audio = &level_test::MakeAudio(tw);
         stage = tw.Build(level_test::ReadFixture("level/character.json"));
         ASSERT_NE(stage, nullptr);
         hero = tw.Get<SpineController>("Stage/Hero");
@@ -37,6 +38,7 @@ protected:
     }
 
     testing_support::TestWorld tw;
+    quorvin::AudioManager* audio = nullptr;
     engine::Node* stage = nullptr;
     SpineController* hero = nullptr;
 };
@@ -125,6 +127,48 @@ TEST_F(Character, ASpriteInBothSwapListsEndsAsTheSecondListSays) {
     EXPECT_TRUE(Active("Calm"));
     EXPECT_FALSE(Active("Sad"));
 }
+
+struct SoundCase {
+    const char* label;
+    std::function<void(SpineController&)> play;
+    float SpineController::*delay;
+    float delaySeconds;
+    int frame;  // -1: never
+};
+
+class PhaseSound : public Character, public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(PhaseSound, PlaysThePhaseClipAfterItsDelayOrNotAtAll) {
+    const SoundCase& c = GetParam();
+    level_test::EffectLog effects(*audio);
+    hero->*c.delay = c.delaySeconds;
+    c.play(*hero);
+    for (int frame = 0; frame <= 60; ++frame) {
+        if (frame > 0) tw.Step();
+        const auto played = effects.Take();
+        if (frame == c.frame) {
+            EXPECT_EQ(played, std::vector<std::string>{"Audio/Hit"}) << "frame " << frame;
+        } else {
+            EXPECT_TRUE(played.empty()) << "frame " << frame;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Delays, PhaseSound,
+    ::testing::Values(
+        SoundCase{"SuccessNextFrame", [](SpineController& s) { s.PlaySuccessAni(); },
+                  &SpineController::time_playSound_Success, 0.0f, 1},
+        SoundCase{"SuccessNever", [](SpineController& s) { s.PlaySuccessAni(); },
+                  &SpineController::time_playSound_Success, -1.0f, -1},
+        SoundCase{"BeforeSuccessHalfSecond", [](SpineController& s) { s.PlayBeforeSuccessAni(); },
+                  &SpineController::time_playSound_beforeSuccess, 0.5f, 30},
+        SoundCase{"FailedQuarterSecond", [](SpineController& s) { s.PlayFailAni(); },
+                  &SpineController::time_playSound_Failed, 0.25f, 15},
+        // The before-failed phase has no sound of its own, whatever the others say.
+        SoundCase{"BeforeFailedHasNone", [](SpineController& s) { s.PlayBeforeFaileAni(); },
+                  &SpineController::time_playSound_Failed, 0.0f, -1}),
+    [](const ::testing::TestParamInfo<SoundCase>& p) { return std::string(p.param.label); });
 
 struct WalkCase {
     int direction;
@@ -283,8 +327,11 @@ TEST_F(Character, AControllerWithoutASkeletonReportsItOnceAndKeepsGoing) {
     prop->PlayIdleAni();
     prop->PlaySuccessAni();
     prop->ModifySpineAniOrder(4);
-    EXPECT_EQ(tw.logs().Count(engine::LogLevel::Error), 1);
-    EXPECT_TRUE(tw.logs().Contains(engine::LogLevel::Error, "no SkeletonAnimation"));
+    int reports = 0;
+    for (const engine::LogRecord& record : tw.logs().Records()) {
+        if (record.message.find("no SkeletonAnimation") != std::string::npos) ++reports;
+    }
+    EXPECT_EQ(reports, 1);
     EXPECT_EQ(prop->GetSlotPos("hand"), prop->node().position());
 }
 

@@ -79,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReleaseCase{0, 8, 2, 6, 0.05f, 0.625f, false, 75},      // 0.25
                       ReleaseCase{0, 8, 2, 6, 0.05f, 0.25f, false, 0},        // where the bar started
                       ReleaseCase{0, 8, 2, 6, 0.05f, 0.0f, false, -50},       // beyond the start
+                      ReleaseCase{0, 8, 2, 6, 0.25f, 0.625f, true, 100},      // exactly on the tolerance
                       ReleaseCase{0, 8, 2, 6, 1.0f, 0.25f, true, 100},        // a tolerance of 1 forgives anything up to the start
                       ReleaseCase{4.85f, 10, 2, 5, 0.05f, 0.0f, false, 95},   // 0.05000003 in float: just outside
                       ReleaseCase{4.8f, 10, 2, 5, 0.05f, 0.0f, false, 94}));  // 6.67 truncated to 6
@@ -172,11 +173,15 @@ TEST_F(OutcomeFixture, ASharedCharacterPlaysOnlyItsOwnOutcome) {
     hero->isPlayAniBeforeFailed_0 = true;
     hero->aniBeforeFailedAniTime_0 = 0.5f;
     hero->successAniTime = hero->failAniTime = 1.0f;
+    // A walking outcome phase shows whether it was started early, behind the lead-in's animation.
+    hero->isNeedReallyWalk_Success = hero->isNeedReallyWalk_Failed = true;
 
     EXPECT_FLOAT_EQ(level->ActionSuccessAndReturnSuccessProcessTime(), 1.5f);
     EXPECT_EQ(CurrentAnimation(*hero), "lead0");
+    EXPECT_FALSE(hero->isNeedWalk);
     EXPECT_FLOAT_EQ(level->ActionFailedAndReturnFailProcessTime(), 1.5f);
     EXPECT_EQ(CurrentAnimation(*hero), "flead0");
+    EXPECT_FALSE(hero->isNeedWalk);
     EXPECT_EQ(CurrentAnimation(*foe), "idle");
 }
 

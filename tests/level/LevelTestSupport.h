@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "animation/SpineController.h"
+#include "data/AudioManager.h"
+#include "data/RegisterDataComponents.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Node.h"
 #include "engine/render/SpriteRenderer.h"
@@ -45,6 +48,70 @@ inline std::string CurrentAnimation(const quorvin::SpineController& character) {
     const engine::TrackEntry* entry = character.animationState->GetCurrent(0);
     return entry != nullptr ? entry->animation().name : "";
 }
+
+// A short silent 16-bit mono WAV, enough for a clip to load.
+inline std::string TinyWav() {
+    std::string wav;
+    auto u32 = [&wav](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    auto u16 = [&wav](std::uint16_t v) {
+        wav.push_back(static_cast<char>(v & 0xFF));
+        wav.push_back(static_cast<char>(v >> 8));
+    };
+    const std::uint32_t samples = 16;
+    wav += "RIFF";
+    u32(36 + samples * 2);
+    wav += "WAVEfmt ";
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(8000);
+    u32(16000);
+    u16(2);
+    u16(16);
+    wav += "data";
+    u32(samples * 2);
+    wav.append(samples * 2, '\0');
+    return wav;
+}
+
+// The game's audio manager with sound switched on, its six common effects at "Audio/<effect name>"
+// and a level clip at "Audio/Hit". Steps one frame, so that its sources exist.
+inline quorvin::AudioManager& MakeAudio(testing_support::TestWorld& tw) {
+    quorvin::RegisterDataComponents();
+    engine::RegisterAudioClipKind();
+    for (const char* name : {"Click", "PopSelect", "Plush", "SelectRight", "SelectWrong", "PopHand", "Hit"}) {
+        tw.WriteFile(std::string("Audio/") + name + ".wav", TinyWav());
+    }
+    engine::Node* node = tw.Build(ReadFixture("level/audio.json"));
+    if (node == nullptr) throw std::runtime_error("cannot build the audio fixture");
+    tw.Step();
+    auto* audio = node->GetComponent<quorvin::AudioManager>();
+    audio->isCanPlaySound = true;
+    return *audio;
+}
+
+// Counts the effects the manager starts, by watching its ring of sources advance.
+class EffectLog {
+public:
+    explicit EffectLog(quorvin::AudioManager& audio) : audio_(audio), last_(audio.NextSoundEffectsAudioIndex()) {}
+
+    // The clips played since the last call, oldest first (at most one turn of the ring).
+    std::vector<std::string> Take() {
+        std::vector<std::string> played;
+        const int next = audio_.NextSoundEffectsAudioIndex();
+        for (int i = last_; i != next; i = (i + 1) % quorvin::AudioManager::kEffectSourceCount) {
+            played.push_back(audio_.SoundEffectsAudio(i)->clip.path);
+        }
+        last_ = next;
+        return played;
+    }
+
+private:
+    quorvin::AudioManager& audio_;
+    int last_ = 0;
+};
 
 struct OutcomeCall {
     bool success = false;

@@ -146,6 +146,10 @@ private:
         parsed.type = type;
         FieldList fields;
         prototype->Fields(fields);
+        for (const char* reserved : {"type", "enabled"}) {
+            if (fields.Find(reserved) != nullptr)
+                return Error(path, type + "." + reserved, "the type declares a field that templates reserve");
+        }
         for (const auto& [key, value] : j.items()) {
             if (key == "type") continue;
             if (key == "enabled") {

@@ -79,7 +79,7 @@ std::unique_ptr<WindowHost> WindowHost::Create(int width, int height, std::strin
     }
     m.renderer.reset(SDL_CreateRenderer(m.window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!m.renderer) {
-        engine::Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+        engine::Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
         m.renderer.reset(SDL_CreateRenderer(m.window.get(), -1, SDL_RENDERER_SOFTWARE));
     }
     if (!m.renderer) {

@@ -10,7 +10,10 @@ namespace engine {
 
 void RectTransform::Fields(FieldList& f) {
     // A live element reports where its node is; a prototype or fresh copy reports the content value.
-    if (bound_) anchoredPosition_ = anchoredPosition();
+    if (bound_) {
+        ResolvePending();
+        anchoredPosition_ = anchoredPosition();
+    }
     f.Add("anchorMin", anchorMin_);
     f.Add("anchorMax", anchorMax_);
     f.Add("pivot", pivot_);
@@ -20,7 +23,26 @@ void RectTransform::Fields(FieldList& f) {
 
 void RectTransform::OnFieldsLoaded() {
     bound_ = true;
-    SetAnchoredPosition(anchoredPosition_);
+    if (node().parent() != nullptr) {
+        SetAnchoredPosition(anchoredPosition_);
+        return;
+    }
+    pending_ = true;
+    localAtLoad_ = node().localPosition();
+}
+
+void RectTransform::Awake() {
+    bound_ = true;
+    ResolvePending();
+}
+
+void RectTransform::ResolvePending() const {
+    if (!pending_) return;
+    pending_ = false;
+    // Re-parented keeping its world placement (or moved by code): the node already says where it is.
+    if (node().localPosition() != localAtLoad_) return;
+    const Vec2 p = AnchorReference() + anchoredPosition_;
+    node().SetLocalPosition({p.x, p.y, localAtLoad_.z});
 }
 
 UiRect RectTransform::ParentRectOf(const Node& node) {
@@ -52,12 +74,14 @@ UiRect RectTransform::rect() const {
 }
 
 Vec2 RectTransform::anchoredPosition() const {
+    ResolvePending();
     const Vec3& local = node().localPosition();
     return Vec2(local.x, local.y) - AnchorReference();
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 position) {
     bound_ = true;
+    pending_ = false;
     const Vec2 p = AnchorReference() + position;
     const Vec3& local = node().localPosition();
     node().SetLocalPosition({p.x, p.y, local.z});
@@ -96,6 +120,7 @@ void RectTransform::SetSize(Vec2 target) {
 
 void RectTransform::SetPivot(Vec2 pivot) {
     bound_ = true;
+    ResolvePending();
     // Moving the pivot inside the rectangle moves the origin by the same amount, leaving the rectangle put.
     const Vec2 shift = (pivot - pivot_) * size();
     std::vector<std::pair<RectTransform*, Vec2>> kept;

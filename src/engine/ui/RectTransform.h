@@ -50,11 +50,14 @@ public:
     [[nodiscard]] static UiRect ParentRectOf(const Node& node);
 
 protected:
-    void Awake() override { bound_ = true; }
+    void Awake() override;
+    void OnEnable() override { ResolvePending(); }
     void OnFieldsLoaded() override;
 
 private:
     [[nodiscard]] Vec2 AnchorReference() const;
+    // A loaded root is laid out in the parent it is put under, which comes after loading.
+    void ResolvePending() const;
     template <typename Fn>
     void ResizeKeepingChildren(Fn&& change);
 
@@ -64,6 +67,8 @@ private:
     Vec2 anchoredPosition_{0.0f, 0.0f};  // content's value; the node holds the live one
     Vec2 sizeDelta_{100.0f, 100.0f};
     bool bound_ = false;  // attached to a node whose position is the truth
+    mutable bool pending_ = false;
+    Vec3 localAtLoad_{0.0f};
 };
 
 }  // namespace engine

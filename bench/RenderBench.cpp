@@ -1,0 +1,87 @@
+// Rendering costs: building a frame's geometry for a level-sized scene (sprites and HUD, no SDL),
+// and a whole headless frame through the software renderer at the window's default size.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "app/HeadlessHost.h"
+#include "engine/content/EngineComponents.h"
+#include "engine/content/Resources.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+// 300 sprites of every shape, 40 UI images and 8 texts: about what a level with its HUD shows.
+void BuildScene(engine::World& world) {
+    engine::Node& cameraNode = world.CreateNode("Camera");
+    cameraNode.SetPosition({0, 0, -10});
+    cameraNode.AddComponent<engine::Camera>();
+    for (int i = 0; i < 300; ++i) {
+        engine::Node& n = world.CreateNode("s" + std::to_string(i));
+        n.SetPosition({static_cast<float>(i % 20) * 0.3f - 3.0f, static_cast<float>(i / 20) * 0.6f - 4.5f, 0});
+        auto& sprite = n.AddComponent<engine::SpriteRenderer>();
+        sprite.SetShape(static_cast<engine::SpriteShape>(i % 6));
+        sprite.SetSize({0.25f, 0.25f});
+    }
+    engine::Node& canvas = world.CreateNode("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    for (int i = 0; i < 48; ++i) {
+        engine::Node& n = world.CreateNode("ui" + std::to_string(i), &canvas);
+        auto& rect = n.AddComponent<engine::RectTransform>();
+        rect.SetSizeDelta({200, 80});
+        rect.SetAnchoredPosition({static_cast<float>(i % 4) * 220.0f - 330.0f, static_cast<float>(i / 4) * 140.0f - 800.0f});
+        if (i % 6 == 0) {
+            n.AddComponent<engine::Text>().SetText("关卡 " + std::to_string(i));
+        } else {
+            n.AddComponent<engine::Image>().shape = engine::SpriteShape::RoundedRect;
+        }
+    }
+}
+
+void BM_FrameGeometry(benchmark::State& state) {
+    engine::Resources::SetRoot(QUORVIN_SOURCE_ASSETS);
+    engine::RegisterEngineComponents();
+    engine::World world;
+    BuildScene(world);
+    engine::Camera* camera = engine::Camera::Main(world);
+    camera->SetPixelRect({0, 0, 540, 960});
+    engine::RenderContext context;
+    for (auto _ : state) {
+        context.Clear();
+        context.SetToScreen(camera->WorldToScreenMatrix());
+        for (engine::Drawable* d : engine::Renderer::SortedDrawables(world, *camera)) d->Draw(context);
+        benchmark::DoNotOptimize(context.vertices().data());
+    }
+    state.counters["vertices"] = static_cast<double>(context.vertices().size());
+}
+BENCHMARK(BM_FrameGeometry)->Unit(benchmark::kMicrosecond);
+
+void BM_HeadlessFrame(benchmark::State& state) {
+    engine::Resources::SetRoot(QUORVIN_SOURCE_ASSETS);
+    engine::RegisterEngineComponents();
+    std::string error;
+    auto host = app::HeadlessHost::Create(540, 960, error);
+    if (!host) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::World world;
+    world.AddSystem(std::make_unique<engine::Renderer>(host->backend()));
+    BuildScene(world);
+    for (auto _ : state) {
+        world.Step(1.0f / 60.0f);
+        host->Present();
+    }
+}
+BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

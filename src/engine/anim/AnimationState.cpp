@@ -12,13 +12,7 @@ namespace {
 // A long chain of interrupted fades adds nothing visible; the oldest is dropped past this depth.
 constexpr int kMaxMixDepth = 8;
 
-struct BonePose {
-    float x = 0.0f;
-    float y = 0.0f;
-    float rotation = 0.0f;
-    float scaleX = 1.0f;
-    float scaleY = 1.0f;
-};
+using BonePose = AnimationState::BonePose;
 
 template <typename Key, typename Value, typename Get>
 Value SampleKeys(const std::vector<Key>& keys, float time, Get get) {
@@ -69,24 +63,6 @@ float ShortestTurn(float from, float to) {
     if (delta > 180.0f) delta -= 360.0f;
     if (delta < -180.0f) delta += 360.0f;
     return delta;
-}
-
-void SamplePose(const SkeletonData& data, const TrackEntry& entry, std::vector<BonePose>& out) {
-    SampleAnimation(data, entry.animation(), entry.AnimationTime(), out);
-    const TrackEntry* from = entry.mixingFrom();
-    if (from == nullptr || entry.mixDuration() <= 0.0f) return;
-    std::vector<BonePose> fromPose;
-    SamplePose(data, *from, fromPose);
-    const float alpha = std::min(1.0f, entry.mixTime() / entry.mixDuration());
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const BonePose& a = fromPose[i];
-        BonePose& b = out[i];
-        b.x = a.x + (b.x - a.x) * alpha;
-        b.y = a.y + (b.y - a.y) * alpha;
-        b.rotation = a.rotation + ShortestTurn(a.rotation, b.rotation) * alpha;
-        b.scaleX = a.scaleX + (b.scaleX - a.scaleX) * alpha;
-        b.scaleY = a.scaleY + (b.scaleY - a.scaleY) * alpha;
-    }
 }
 
 }  // namespace
@@ -147,10 +123,8 @@ void AnimationState::ClearTrack(int track) {
 
 void AnimationState::Update(float dt) {
     if (!current_) return;
-    std::vector<TrackEntry*> chain;
-    for (TrackEntry* e = current_.get(); e != nullptr; e = e->mixingFrom_.get()) chain.push_back(e);
-    for (TrackEntry* e : chain) e->trackTime_ += dt;
-    for (TrackEntry* e : chain) {
+    for (TrackEntry* e = current_.get(); e != nullptr; e = e->mixingFrom_.get()) e->trackTime_ += dt;
+    for (TrackEntry* e = current_.get(); e != nullptr; e = e->mixingFrom_.get()) {
         if (!e->mixingFrom_) continue;
         e->mixTime_ += dt;
         if (e->mixTime_ >= e->mixDuration_) {
@@ -160,14 +134,35 @@ void AnimationState::Update(float dt) {
     }
 }
 
+void AnimationState::SamplePose(const TrackEntry& entry, std::size_t depth) const {
+    if (poses_.size() <= depth) poses_.resize(depth + 1);
+    SampleAnimation(*data_, entry.animation(), entry.AnimationTime(), poses_[depth]);
+    const TrackEntry* from = entry.mixingFrom();
+    if (from == nullptr || entry.mixDuration() <= 0.0f) return;
+    SamplePose(*from, depth + 1);
+    // poses_ may have grown: take references only now.
+    std::vector<BonePose>& out = poses_[depth];
+    const std::vector<BonePose>& fromPose = poses_[depth + 1];
+    const float alpha = std::min(1.0f, entry.mixTime() / entry.mixDuration());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const BonePose& a = fromPose[i];
+        BonePose& b = out[i];
+        b.x = a.x + (b.x - a.x) * alpha;
+        b.y = a.y + (b.y - a.y) * alpha;
+        b.rotation = a.rotation + ShortestTurn(a.rotation, b.rotation) * alpha;
+        b.scaleX = a.scaleX + (b.scaleX - a.scaleX) * alpha;
+        b.scaleY = a.scaleY + (b.scaleY - a.scaleY) * alpha;
+    }
+}
+
 void AnimationState::Apply(Skeleton& skeleton) const {
-    if (skeleton.data() == nullptr) return;
+    if (skeleton.data() == nullptr || !data_) return;
     if (!current_) {
         skeleton.SetBonesToSetupPose();
         return;
     }
-    std::vector<BonePose> pose;
-    SamplePose(*skeleton.data(), *current_, pose);
+    SamplePose(*current_, 0);
+    const std::vector<BonePose>& pose = poses_[0];
     auto& bones = skeleton.bones();
     for (std::size_t i = 0; i < bones.size() && i < pose.size(); ++i) {
         bones[i].x = pose[i].x;

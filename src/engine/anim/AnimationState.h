@@ -3,6 +3,7 @@
 // cross-fades from it over the data's mix time; the replaced animation keeps running during the fade.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Skeleton.h"
 
@@ -53,10 +54,23 @@ public:
     // Names the owner in log lines ("Hero/Body").
     void SetLogName(std::string name) { logName_ = std::move(name); }
 
+    // A bone's local pose while entries are sampled and blended.
+    struct BonePose {
+        float x = 0.0f;
+        float y = 0.0f;
+        float rotation = 0.0f;
+        float scaleX = 1.0f;
+        float scaleY = 1.0f;
+    };
+
 private:
+    void SamplePose(const TrackEntry& entry, std::size_t depth) const;
+
     std::shared_ptr<const SkeletonData> data_;
     std::unique_ptr<TrackEntry> current_;
     std::string logName_;
+    // One pose per depth of the fade chain, kept between frames so posing allocates nothing.
+    mutable std::vector<std::vector<BonePose>> poses_;
 };
 
 }  // namespace engine

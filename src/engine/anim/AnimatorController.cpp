@@ -87,14 +87,14 @@ bool ParseClip(const std::string& name, const json& c, AnimatorClip& clip, const
     float length = -1.0f;
     if (!json_read::ReadBool(c, "loop", clip.loop, where, ctx) || !json_read::ReadFloat(c, "length", length, where, ctx))
         return false;
-    auto curves = c.find("curves");
-    if (curves == c.end()) return ctx.Fail(Join(where, "curves"), "missing");
+    if (!c.contains("curves")) return ctx.Fail(Join(where, "curves"), "missing");
+    const json& curves = c["curves"];
     const std::string curvesWhere = Join(where, "curves");
-    if (!json_read::RequireArray(*curves, curvesWhere, ctx)) return false;
+    if (!json_read::RequireArray(curves, curvesWhere, ctx)) return false;
     float end = 0.0f;
-    for (std::size_t i = 0; i < curves->size(); ++i) {
-        const std::string at = Index(curvesWhere, i);
-        const json& k = (*curves)[i];
+    std::size_t i = 0;
+    for (const json& k : curves) {
+        const std::string at = Index(curvesWhere, i++);
         if (!json_read::RequireObject(k, at, ctx) ||
             !json_read::CheckKeys(k, {"path", "property", "interpolation", "keys"}, at, ctx))
             return false;
@@ -129,15 +129,15 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
     if (!json_read::CheckKeys(doc, {"idle", "clips", "triggers"}, "", ctx)) return nullptr;
     auto controller = std::make_shared<AnimatorController>();
     if (!json_read::ReadString(doc, "idle", controller->idleClip, "", ctx)) return nullptr;
-    auto clips = doc.find("clips");
-    if (clips == doc.end()) {
+    if (!doc.contains("clips")) {
         ctx.Fail("clips", "missing");
         return nullptr;
     }
-    if (!json_read::RequireObject(*clips, "clips", ctx)) return nullptr;
-    for (auto it = clips->begin(); it != clips->end(); ++it) {
+    const json& clips = doc["clips"];
+    if (!json_read::RequireObject(clips, "clips", ctx)) return nullptr;
+    for (const auto& item : clips.items()) {
         AnimatorClip clip;
-        if (!ParseClip(it.key(), it.value(), clip, ctx)) return nullptr;
+        if (!ParseClip(item.key(), item.value(), clip, ctx)) return nullptr;
         controller->clips.push_back(std::move(clip));
     }
     if (!controller->idleClip.empty() && controller->FindClip(controller->idleClip) == nullptr) {

@@ -123,6 +123,17 @@ bool Collider2D::Overlaps(const Collider2D& other) const {
     return boxA ? CircleBox(WorldCircle(other), BoxCorners(*this)) : CircleBox(WorldCircle(*this), BoxCorners(other));
 }
 
+Vec4 Collider2D::WorldBounds() const {
+    if (shape == Collider2DShape::Circle) {
+        const Circle c = WorldCircle(*this);
+        return {c.centre.x - c.radius, c.centre.y - c.radius, c.centre.x + c.radius, c.centre.y + c.radius};
+    }
+    const Corners box = BoxCorners(*this);
+    Vec4 b{box[0], box[0]};
+    for (const Vec2& p : box) b = {std::min(b.x, p.x), std::min(b.y, p.y), std::max(b.z, p.x), std::max(b.w, p.y)};
+    return b;
+}
+
 bool Collider2D::OverlapPoint(const Vec2& worldPoint) const {
     if (shape == Collider2DShape::Box) return PointInBox(BoxCorners(*this), worldPoint);
     const Circle c = WorldCircle(*this);

@@ -36,6 +36,8 @@ public:
     // Geometry now, from the current transforms.
     [[nodiscard]] bool Overlaps(const Collider2D& other) const;
     [[nodiscard]] bool OverlapPoint(const Vec2& worldPoint) const;
+    // World-space bounding box (min x, min y, max x, max y), for cheap rejection of far pairs.
+    [[nodiscard]] Vec4 WorldBounds() const;
 
 protected:
     void Awake() override;

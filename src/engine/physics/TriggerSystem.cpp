@@ -49,8 +49,11 @@ void TriggerSystem::Report(bool enter, Collider2D& a, Collider2D& b) {
 
 void TriggerSystem::CheckTriggers(World& /*world*/) {
     scratch_.clear();
+    bounds_.clear();
     for (Collider2D* c : colliders_) {
-        if (!c->IsDestroyed() && c->isActiveAndEnabled()) scratch_.push_back(c);
+        if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
+        scratch_.push_back(c);
+        bounds_.push_back(c->WorldBounds());
     }
     // Pairs keep registration order (a before b), so lookups and report order are stable.
     next_.clear();
@@ -60,21 +63,25 @@ void TriggerSystem::CheckTriggers(World& /*world*/) {
             Collider2D* b = scratch_[j];
             if (!a->isTrigger && !b->isTrigger) continue;
             if (&a->node() == &b->node()) continue;
+            const Vec4& ba = bounds_[i];
+            const Vec4& bb = bounds_[j];
+            if (ba.z < bb.x || bb.z < ba.x || ba.w < bb.y || bb.w < ba.y) continue;
             if (a->Overlaps(*b)) next_.push_back(Contact{a, b});
         }
     }
     auto contains = [](const std::vector<Contact>& list, const Contact& c) {
         return std::any_of(list.begin(), list.end(), [&](const Contact& x) { return x.a == c.a && x.b == c.b; });
     };
-    std::vector<Contact> previous;
-    previous.swap(contacts_);
+    // Swapped, not copied, so a steady frame allocates nothing. Handlers below may destroy colliders,
+    // which edits contacts_; the loops read previous_ and next_.
+    previous_.swap(contacts_);
     contacts_ = next_;
     // Exits first, so a handler that re-shows something on enter wins over one that hides it.
-    for (const Contact& c : previous) {
+    for (const Contact& c : previous_) {
         if (!contains(next_, c) && !c.a->IsDestroyed() && !c.b->IsDestroyed()) Report(false, *c.a, *c.b);
     }
     for (const Contact& c : next_) {
-        if (!contains(previous, c) && !c.a->IsDestroyed() && !c.b->IsDestroyed()) Report(true, *c.a, *c.b);
+        if (!contains(previous_, c) && !c.a->IsDestroyed() && !c.b->IsDestroyed()) Report(true, *c.a, *c.b);
     }
 }
 

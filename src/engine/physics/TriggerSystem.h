@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/WorldSystem.h"
 
 namespace engine {
@@ -40,7 +41,9 @@ private:
     std::vector<Collider2D*> colliders_;
     std::vector<Contact> contacts_;
     std::vector<Collider2D*> scratch_;
+    std::vector<Vec4> bounds_;
     std::vector<Contact> next_;
+    std::vector<Contact> previous_;
 };
 
 }  // namespace engine

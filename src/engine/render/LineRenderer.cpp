@@ -92,8 +92,11 @@ void LineRenderer::BuildMesh(LineMesh& mesh, bool cutAtRepeats) const {
     if (n < 2) return;
 
     std::vector<float> along(n, 0.0f);
-    for (std::size_t i = 1; i < n; ++i) along[i] = along[i - 1] + glm::distance(positions_[i - 1], positions_[i]);
-    const float total = along.back();
+    float total = 0.0f;
+    for (std::size_t i = 1; i < n; ++i) {
+        total += glm::distance(positions_[i - 1], positions_[i]);
+        along[i] = total;
+    }
 
     const float half = width * 0.5f;
     std::vector<Vec3> left(n);

@@ -35,12 +35,15 @@ protected:
         animator = tw.Get<engine::Animator>("Mark");
         icon = tw.Find("Mark/Icon");
         ASSERT_NE(animator, nullptr);
+        sprite = tw.Get<engine::SpriteRenderer>("Mark/Icon");
+        ASSERT_NE(sprite, nullptr);
     }
-    [[nodiscard]] float Alpha() const { return icon->GetComponent<engine::SpriteRenderer>()->color().a; }
+    [[nodiscard]] float Alpha() const { return sprite->color().a; }
 
     TestWorld tw;
     engine::Animator* animator = nullptr;
     engine::Node* icon = nullptr;
+    engine::SpriteRenderer* sprite = nullptr;
 };
 
 TEST_F(AnimatorTest, EnabledItLoopsTheIdleClip) {

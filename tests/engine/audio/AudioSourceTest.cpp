@@ -130,9 +130,11 @@ TEST(AudioSourceContent, ClipLoadsByPathAndAMissingOneIsAnErrorNamingTheField) {
     engine::Node* node = tw.Build(R"({"name": "Speaker", "components": [{"type": "AudioSource", "clip": "Audio/Tap",
                                      "loop": true, "volume": 0.5, "pitch": 1.5}]})");
     ASSERT_NE(node, nullptr);
-    auto* s = node->GetComponent<engine::AudioSource>();
-    ASSERT_TRUE(s->clip);
-    EXPECT_FLOAT_EQ(s->clip.get()->length(), 0.5f);
+    auto* s = tw.Get<engine::AudioSource>("Speaker");
+    ASSERT_NE(s, nullptr);
+    const engine::AudioClip* clip = s->clip.get();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FLOAT_EQ(clip->length(), 0.5f);
     EXPECT_TRUE(s->loop);
 
     tw.WriteFile("Prefab/Quiet.json", R"({"name": "Q", "components": [{"type": "AudioSource", "clip": "Audio/Gone"}]})");

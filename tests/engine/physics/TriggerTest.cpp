@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,11 @@ protected:
         n.AddComponent<engine::Collider2D>();
         n.AddComponent<ContactLog>(&journal);
         return n;
+    }
+    static engine::Collider2D& Collider(engine::Node& n) {
+        auto* c = n.GetComponent<engine::Collider2D>();
+        if (c == nullptr) throw std::logic_error(n.name() + " has no collider");
+        return *c;
     }
     Journal Take() {
         Journal out;
@@ -83,7 +89,7 @@ TEST_F(TriggerTest, DeactivatedOrDisabledColliderReportsExitToTheOtherSide) {
     a.SetActive(true);
     world.Step(0.1f);
     EXPECT_EQ(Take(), (Journal{"Zone enter A/Untagged", "A enter Zone/Untagged"}));
-    a.GetComponent<engine::Collider2D>()->SetEnabled(false);
+    Collider(a).SetEnabled(false);
     world.Step(0.1f);
     EXPECT_EQ(Take(), (Journal{"Zone exit A/Untagged", "A exit Zone/Untagged"}));
 }
@@ -96,20 +102,20 @@ TEST_F(TriggerTest, DestroyedColliderReportsExitAsItGoes) {
     world.Destroy(a);
     world.Step(0.1f);
     EXPECT_EQ(Take(), (Journal{"Zone exit A/Untagged"}));
-    EXPECT_EQ(world.GetSystem<engine::TriggerSystem>()->contactCount(), 0u);
+    EXPECT_EQ(engine::TriggerSystem::For(world).contactCount(), 0u);
     world.Step(0.1f);
     EXPECT_TRUE(Take().empty());
     (void)zone;
 }
 
 TEST_F(TriggerTest, TwoSolidCollidersAreNoTriggerContact) {
-    engine::Node& a = Body("A", {0, 0, 0});
-    engine::Node& b = Body("B", {0.1f, 0, 0});
-    a.GetComponent<engine::Collider2D>()->isTrigger = false;
-    b.GetComponent<engine::Collider2D>()->isTrigger = false;
+    engine::Collider2D& a = Collider(Body("A", {0, 0, 0}));
+    engine::Collider2D& b = Collider(Body("B", {0.1f, 0, 0}));
+    a.isTrigger = false;
+    b.isTrigger = false;
     world.Step(0.1f);
     EXPECT_TRUE(Take().empty());
-    b.GetComponent<engine::Collider2D>()->isTrigger = true;
+    b.isTrigger = true;
     world.Step(0.1f);
     EXPECT_EQ(Take().size(), 2u);
 }

@@ -1,0 +1,22 @@
+#pragma once
+// Shows its object's first child while a collider tagged "target" touches its trigger area.
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+
+namespace quorvin {
+
+class CollisonCheck : public engine::Component {
+public:
+    [[nodiscard]] const char* TypeName() const override { return "CollisonCheck"; }
+
+    static constexpr const char* kTargetTag = "target";
+
+    engine::Node* green = nullptr;
+
+protected:
+    void Start() override;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    void OnTriggerExit2D(engine::Collider2D& other) override;
+};
+
+}  // namespace quorvin

@@ -57,6 +57,7 @@ void AudioSource::Play() {
     if (!clip) return;
     playing_ = clip.value;
     playingPitch_ = EffectivePitch();
+    playingLoop_ = loop;
     position_ = 0.0f;
     state_ = AudioSourceState::Playing;
     if (!AudioDevice::Instance().Play(channel_, *playing_, loop, EffectiveVolume(), playingPitch_)) {
@@ -94,7 +95,7 @@ void AudioSource::Update(float dt) {
         return;
     }
     if (position_ < length) return;
-    if (loop) {
+    if (playingLoop_) {
         position_ = std::fmod(position_, length);
     } else {
         Stop();

@@ -22,7 +22,7 @@ public:
     void Fields(FieldList& fields) override;
 
     // Editor values. Volume is clamped to 0..1 and pitch to 0.05..3 when they reach the mixer;
-    // a pitch change takes effect at the next Play.
+    // volume changes apply at once, pitch and loop changes at the next Play.
     AssetRef<AudioClip> clip;
     bool loop = false;
     float volume = 1.0f;
@@ -62,6 +62,7 @@ private:
     AudioSourceState state_ = AudioSourceState::Stopped;
     float position_ = 0.0f;
     float playingPitch_ = 1.0f;
+    bool playingLoop_ = false;
     std::shared_ptr<const AudioClip> playing_;  // the clip as it was when Play was called
     int channel_ = -1;
 };

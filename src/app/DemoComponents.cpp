@@ -25,10 +25,15 @@ void DemoPingPong::Start() {
 
 void DemoPingPong::Leg(bool outward) {
     engine::TweenManager& tweens = world().tweens();
-    tweens.ScaleLocal(node(), outward ? homeScale_ * scaleTo : homeScale_, duration).SetEase(engine::Ease::SinusoidalInOut);
-    tweens.MoveLocal(node(), outward ? home_ + moveBy : home_, duration)
-        .SetEase(engine::Ease::SinusoidalInOut)
-        .OnComplete([this, outward] { Leg(!outward); });
+    scale_ = tweens.ScaleLocal(node(), outward ? homeScale_ * scaleTo : homeScale_, duration);
+    scale_.SetEase(engine::Ease::SinusoidalInOut);
+    move_ = tweens.MoveLocal(node(), outward ? home_ + moveBy : home_, duration);
+    move_.SetEase(engine::Ease::SinusoidalInOut).OnComplete([this, outward] { Leg(!outward); });
+}
+
+void DemoPingPong::OnDestroy() {
+    move_.Kill();
+    scale_.Kill();
 }
 
 void DemoClicker::Fields(engine::FieldList& f) {

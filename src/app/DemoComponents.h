@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Sequence.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 
 namespace engine {
@@ -27,9 +28,13 @@ public:
 
 protected:
     void Start() override;
+    // The tweens call back into this component: they must not outlive it.
+    void OnDestroy() override;
 
 private:
     void Leg(bool outward);
+    engine::TweenHandle move_;
+    engine::TweenHandle scale_;
     engine::Vec3 home_{0.0f};
     engine::Vec3 homeScale_{1.0f};
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -118,6 +119,28 @@ TEST_F(TriggerTest, TwoSolidCollidersAreNoTriggerContact) {
     b.isTrigger = true;
     world.Step(0.1f);
     EXPECT_EQ(Take().size(), 2u);
+}
+
+// Removes whatever touches it, at once, from inside the contact report.
+class Eater : public engine::Component {
+public:
+    [[nodiscard]] const char* TypeName() const override { return "Eater"; }
+
+protected:
+    void OnTriggerEnter2D(engine::Collider2D& other) override { world().DestroyImmediate(other.node()); }
+};
+
+TEST_F(TriggerTest, AHandlerMayDestroyTheOtherNodeAtOnce) {
+    engine::Node& mouth = Body("Mouth", {0, 0, 0});
+    mouth.AddComponent<Eater>();
+    Body("A", {0.2f, 0, 0});
+    Body("B", {-0.2f, 0, 0});
+    world.Step(0.1f);
+    world.Step(0.1f);
+    EXPECT_EQ(world.roots().size(), 1u);
+    EXPECT_EQ(engine::TriggerSystem::For(world).contactCount(), 0u);
+    const Journal seen = Take();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "Mouth exit A/Untagged"), seen.end());
 }
 
 struct ShapeCase {

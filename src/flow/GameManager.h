@@ -1,0 +1,111 @@
+#pragma once
+// The game flow of the main scene: turns the player's progress into a level, moves the camera
+// through the level's stages, opens each selection phase on the HUD, plays the outcome of a
+// release and slides the next (or the replayed) level in. One per main scene, reached through
+// GameManager::Instance(); it is also the levels' outcome sink while it lives.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+#include "level/LevelOutcomeSink.h"
+
+namespace engine {
+class Camera;
+class Node;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace quorvin {
+
+class EffectController;
+class LevelMake;
+class UISimple;
+
+class GameManager final : public engine::Component, public LevelOutcomeSink {
+public:
+    static constexpr float kCameraMoveTime = 0.5f;
+    static constexpr float kLevelSlideTime = 1.0f;
+
+    [[nodiscard]] const char* TypeName() const override { return "GameManager"; }
+    void Fields(engine::FieldList& fields) override;
+
+    // The game flow created last and still alive, or null.
+    [[nodiscard]] static GameManager* Instance() { return instance; }
+
+    // Camera to the enter-game stage, then the selection phase 0.5 s later.
+    void EnterGameFromBeforeGame();
+    // Camera to the chosen option's stage over `aniTime`; the level prepares that option and the
+    // drag bar's starting value (0..1) comes back.
+    float OnSelectRight(bool isSelectRight, float aniTime);
+    void ChangeCameraToEnterGame();
+    // The interstitial gate of a level change.
+    void ChangeNextLevel();
+
+    // The outcome of a judged release (the level calls these).
+    void OptionSuccess(int percent) override;
+    void OptionFailed(int percent, bool isFailOfRight) override;
+    [[nodiscard]] engine::Material FlashMaterial() const override { return mat_splsh; }
+
+    // The level template name of a level number ("Level_7").
+    [[nodiscard]] static std::string LevelTemplateName(int levelNumber);
+
+    // Editor values and references.
+    bool isDebug = false;
+    std::int32_t debugLevelId = 1;
+    engine::Node* levelParentTrans = nullptr;
+    engine::Material mat_splsh = engine::Material::Flash;
+    EffectController* effectControl = nullptr;
+    engine::Node* levelTrans_loadThisLevel = nullptr;
+    engine::Node* levelTrans_loadNextLevel = nullptr;
+    engine::SpriteRenderer* sp_bg = nullptr;
+
+    // Run-time state.
+    engine::Camera* camera = nullptr;
+    bool isFirstLoadLevel = true;
+    LevelMake* currentLevelMake = nullptr;
+    UISimple* UISimple_Instance = nullptr;
+
+    // The root node of the level instance in play (a two-pair level keeps it while
+    // currentLevelMake moves to its second definition).
+    [[nodiscard]] engine::Node* CurrentLevelRoot() const { return currentLevelRoot; }
+    // Whether an outcome sequence is running (from the release to the end of the level change).
+    [[nodiscard]] bool IsOutcomeRunning() const { return isOutcomeRunning; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    // Camera stages.
+    void SetCameraToSpecificPos(const engine::Vec3& pos, float size, float aniTime);
+    void SetCameraStateToBeforeStart(const LevelMake& levelMake);
+    void FinalSuccessCamera();
+    void FinalFailedCamera();
+
+    // Levels.
+    void InitLevel();
+    // Creates the level for the current progress under `parentTrans` and makes it the level in
+    // play; false, with the reason logged, when the catalogue or the template fails.
+    bool LoadLevel(engine::Node* parentTrans);
+    [[nodiscard]] engine::Node* CreateLevelFromCatalogue(engine::Node* parentTrans) const;
+    engine::Node* MoveLastLevel(const engine::Vec3& tarPos, float time_move);
+    void MoveCurrLevel(const engine::Vec3& tarPos, float time_move);
+    void SendMission(int eventIndex, int level) const;
+    // False (logged) when no level is in play for `action`.
+    [[nodiscard]] bool HasLevel(const char* action) const;
+
+    engine::Sequence WaitFirstTriStartEvent(int levelTem);
+    engine::Sequence WaitActionWhenArriveTargerPos(float waitTime);
+    engine::Sequence WaitPlayFSuccessProcess(bool isNeedProcessAni, float processTime);
+    engine::Sequence WaitPlayFailedProcess(bool isNeedProcessAni, float processTime);
+
+    static inline GameManager* instance = nullptr;
+
+    engine::Node* currentLevelRoot = nullptr;
+    bool isOutcomeRunning = false;
+};
+
+}  // namespace quorvin

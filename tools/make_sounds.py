@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""Synthesises the game's sound effects and music into assets/Audio as 16-bit mono WAV.
+"""Synthesises the game's sound effects and music into assets/Audio.
 
-Every sound is made from sine and noise voices with simple envelopes, so the files are ours and
-can be rebuilt byte for byte:  python3 tools/make_sounds.py [--out assets/Audio]
+Effects are 16-bit mono WAV; the music is encoded to Ogg Vorbis with oggenc (vorbis-tools) when it
+is installed, else left as WAV. Every sound is made from sine and noise voices with simple
+envelopes, so the files are ours and can be rebuilt:  python3 tools/make_sounds.py [--out assets/Audio]
 """
 import argparse
 import math
 import os
 import random
+import shutil
 import struct
+import subprocess
 import wave
 
 RATE = 22050
@@ -87,6 +90,9 @@ SOUNDS = {
     "Bgm_Main": music,
 }
 
+# Long sounds ship compressed.
+ENCODE_OGG = {"Bgm_Main"}
+
 
 def write(path, samples):
     peak = max(1e-9, max(abs(s) for s in samples))
@@ -104,9 +110,16 @@ def main():
     parser.add_argument("--out", default=os.path.join(here, "..", "assets", "Audio"))
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
+    oggenc = shutil.which("oggenc")
     for name, make in SOUNDS.items():
         path = os.path.join(args.out, name + ".wav")
         write(path, make())
+        if name in ENCODE_OGG and oggenc:
+            ogg = os.path.join(args.out, name + ".ogg")
+            # A fixed serial number keeps the output the same from run to run.
+            subprocess.run([oggenc, "--quiet", "-q", "3", "-s", "1", "-o", ogg, path], check=True)
+            os.remove(path)
+            path = ogg
         print(path)
 
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavBytes.h"
 
@@ -22,6 +25,18 @@ TEST(AudioClip, HeaderFactsWithoutADevice) {
     ASSERT_NE(ogg, nullptr) << error;
     EXPECT_EQ(ogg->format(), engine::AudioClipFormat::Ogg);
     EXPECT_FLOAT_EQ(ogg->length(), 10.0f);
+}
+
+TEST(AudioClip, AnEncodedOggFileGivesItsLength) {
+    std::ifstream file(std::string(QUORVIN_TEST_FIXTURES) + "/audio/Tap.ogg", std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    std::string error;
+    auto clip = engine::AudioClip::FromBytes(bytes, "Audio/Tap.ogg", error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_EQ(clip->frequency(), 22050);
+    EXPECT_EQ(clip->channels(), 1);
+    EXPECT_NEAR(clip->length(), 0.18f, 1e-3f);  // 3969 frames
 }
 
 TEST(AudioClip, UnreadableFilesAreRefusedWithTheReason) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
@@ -167,6 +168,16 @@ TEST(AudioDeviceMixer, SourcesDriveRealChannelsWhenADeviceOpens) {
     EXPECT_TRUE(device.IsChannelPlaying(s.channel()));
     s.Stop();
     EXPECT_FALSE(device.IsChannelPlaying(s.channel()));
+
+    // Ogg Vorbis decodes too.
+    tw.WriteFile("Audio/Tap.ogg", "");
+    std::filesystem::copy_file(std::string(QUORVIN_TEST_FIXTURES) + "/audio/Tap.ogg", tw.assets() / "Audio/Tap.ogg",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::string loadError;
+    s.clip.value = engine::AssetLoader<engine::AudioClip>::Load("Audio/Tap", loadError);
+    ASSERT_TRUE(s.clip) << loadError;
+    s.Play();
+    EXPECT_TRUE(device.IsChannelPlaying(s.channel()));
 }
 
 }  // namespace

@@ -140,6 +140,8 @@ public:
 private:
     // Shows or hides a guide sprite when its flag asks for it; a flag without its sprite is logged.
     void SetGuideActive(bool flag, engine::SpriteRenderer* guide, const char* fieldName, bool active) const;
+    // Whether the reacting character should play: its flag is set and it exists (else logged).
+    [[nodiscard]] bool OtherCharacter(bool flag, const char* flagName) const;
 
     engine::Sequence WaitPlayIdleAni();
     engine::Sequence WaitPlaySplashAni(SpriteList splashList);

@@ -53,8 +53,17 @@ void LevelMake::OnDragOver(float currentBarValue) {
     }
 }
 
+bool LevelMake::OtherCharacter(bool flag, const char* flagName) const {
+    if (!flag) return false;
+    if (spineControl_other == nullptr) {
+        engine::Log::Error("LevelMake on '" + node().name() + "': " + flagName + " is set but spineControl_other is not");
+        return false;
+    }
+    return true;
+}
+
 float LevelMake::ActionSuccessAndReturnSuccessProcessTime() {
-    if (isNeedPlayOtherAni_right && spineControl_other != nullptr) spineControl_other->PlayAni_Other_Success();
+    if (OtherCharacter(isNeedPlayOtherAni_right, "isNeedPlayOtherAni_right")) spineControl_other->PlayAni_Other_Success();
     if (shadowControl_target_right != nullptr) shadowControl_target_right->ActiveControl(false);
     if (shadowControl_target_wrong != nullptr) shadowControl_target_wrong->ActiveControl(false);
     if (shadowControl_wrong != nullptr) shadowControl_wrong->ActiveControl(true);
@@ -88,7 +97,7 @@ float LevelMake::ActionFailedAndReturnFailProcessTime() {
         shadowControl_right->ActiveControl(true);
     }
     if (shadowControl_wrong != nullptr) shadowControl_wrong->ActiveControl(true);
-    if (isNeedPlayOtherAni_wrong && spineControl_other != nullptr) spineControl_other->PlayAni_Other_Failed();
+    if (OtherCharacter(isNeedPlayOtherAni_wrong, "isNeedPlayOtherAni_wrong")) spineControl_other->PlayAni_Other_Failed();
     if (spineControl_right != nullptr && spineControl_right != spineControl_wrong) spineControl_right->PlayFailAni();
     if (spineControl_wrong == nullptr) return 0.0f;
 

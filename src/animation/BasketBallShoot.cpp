@@ -114,7 +114,7 @@ void BasketBallShoot::Update(float dt) {
         mat_x_offset -= mat_x_offset_changeValue;
         if (mat_line != nullptr) mat_line->textureOffset = {mat_x_offset, 0.0f};
     }
-    if (isNeedThrowBall) {
+    if (isNeedThrowBall && ballTrans != nullptr) {
         x1New += spped_hori * dt;
         engine::Log::Info("spped_hori:" + FloatText(spped_hori));
         ballTrans->SetPosition({x1New, Func_Y(x1New), 0.0f});
@@ -124,7 +124,9 @@ void BasketBallShoot::Update(float dt) {
 
 void BasketBallShoot::OnDisable() {
     isNeedLine = false;
-    if (lineRen != nullptr) lineRen->SetEnabled(false);
+    // Switched off before it ever started, it has not looked its line up yet; the line goes all the same.
+    engine::LineRenderer* line = lineRen != nullptr ? lineRen : node().GetComponent<engine::LineRenderer>();
+    if (line != nullptr) line->SetEnabled(false);
     isActicveRepeat = true;
     isNeedThrowBall = true;
     if (actiTrans != nullptr) actiTrans->SetActive(true);

@@ -92,6 +92,13 @@ TEST_F(ThrowTest, SwitchingOffHidesTheLineAndShowsTheNextObject) {
     EXPECT_FALSE(Line().enabled()) << "the line is not shown again";
 }
 
+TEST_F(ThrowTest, SwitchedOffBeforeItsFirstFrameTheLineStillGoesForGood) {
+    Cycle();
+    tw.Step(3);
+    EXPECT_FALSE(Line().enabled());
+    EXPECT_TRUE(At("Hoop").activeSelf());
+}
+
 TEST_F(ThrowTest, BallFliesAlongTheCurveAndRestsHalfAUnitPastTheLanding) {
     engine::Node& ball = At("Ball");
     tw.Step();

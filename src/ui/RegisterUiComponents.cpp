@@ -1,0 +1,15 @@
+#include "ui/RegisterUiComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "ui/LoadPanel.h"
+#include "ui/LoadSceneManager.h"
+
+namespace quorvin {
+
+void RegisterUiComponents() {
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
+    registry.Register<LoadPanel>(LoadPanel::kTypeName);
+    registry.Register<LoadSceneManager>(LoadSceneManager::kTypeName);
+}
+
+}  // namespace quorvin

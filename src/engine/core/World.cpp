@@ -66,6 +66,8 @@ void World::Destroy(Component& component) {
     pendingComponentDestroys_.push_back(&component);
 }
 
+// Systems are walked by index throughout: a system may be added while they are called (the trigger
+// and line systems are created by the first component that needs them).
 void World::DestroyComponentNow(Component& component) {
     if (component.destroyed_) return;
     Disable(component);
@@ -73,14 +75,14 @@ void World::DestroyComponentNow(Component& component) {
     component.destroyed_ = true;
     sequences_.StopAll(&component);
     tweens_->RemoveComponent(component);
-    for (auto& system : systems_) system->OnComponentDestroyed(component);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnComponentDestroyed(component);
 }
 
 void World::RunDestroy(Node& node) {
     for (std::size_t i = 0; i < node.components_.size(); ++i) DestroyComponentNow(*node.components_[i]);
     for (std::size_t i = 0; i < node.children_.size(); ++i) RunDestroy(*node.children_[i]);
     tweens_->RemoveNode(node);
-    for (auto& system : systems_) system->OnNodeDestroyed(node);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnNodeDestroyed(node);
     node.pendingDestroy_ = true;
 }
 
@@ -143,7 +145,7 @@ void World::Step(float dt) {
     time_ += static_cast<double>(dt);
 
     mainThreadQueue_.Drain();
-    for (auto& system : systems_) system->DeliverInput(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->DeliverInput(*this);
 
     CollectComponents(scratch_);
     for (std::size_t i = 0; i < scratch_.size(); ++i) {
@@ -168,11 +170,11 @@ void World::Step(float dt) {
         if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate(dt);
     }
 
-    for (auto& system : systems_) system->CheckTriggers(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->CheckTriggers(*this);
     FlushDestroys();
-    for (auto& system : systems_) system->AfterDestroys(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterDestroys(*this);
     FlushDestroys();
-    for (auto& system : systems_) system->Render(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render(*this);
 
     graveyard_.clear();
     componentGraveyard_.clear();

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldSystem.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/TriggerSystem.h"
 
@@ -141,6 +143,38 @@ TEST_F(TriggerTest, AHandlerMayDestroyTheOtherNodeAtOnce) {
     EXPECT_EQ(engine::TriggerSystem::For(world).contactCount(), 0u);
     const Journal seen = Take();
     EXPECT_NE(std::find(seen.begin(), seen.end(), "Mouth exit A/Untagged"), seen.end());
+}
+
+// Spawns a level with colliders while the world is walking its systems, as a tap that loads the first
+// level does; the trigger system then joins mid-walk.
+class Spawner : public engine::WorldSystem {
+public:
+    explicit Spawner(Journal* journal) : journal_(journal) {}
+    void DeliverInput(engine::World& world) override {
+        if (done_) return;
+        done_ = true;
+        for (int i = 0; i < 2; ++i) {
+            engine::Node& n = world.CreateNode(i == 0 ? "P" : "Q");
+            n.AddComponent<engine::Collider2D>();
+            n.AddComponent<ContactLog>(journal_);
+        }
+    }
+
+private:
+    Journal* journal_;
+    bool done_ = false;
+};
+
+class Idle : public engine::WorldSystem {};
+
+TEST(TriggerSystemJoin, CollidersFirstMadeDuringASystemStepStillReport) {
+    Journal journal;
+    engine::World world;
+    world.AddSystem(std::make_unique<Spawner>(&journal));
+    // Fill the system list to its capacity, so the trigger system's arrival moves it.
+    world.AddSystem(std::make_unique<Idle>());
+    world.Step(0.1f);
+    EXPECT_EQ(journal, (Journal{"P enter Q/Untagged", "Q enter P/Untagged"}));
 }
 
 struct ShapeCase {

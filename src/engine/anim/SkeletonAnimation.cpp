@@ -98,11 +98,11 @@ void SkeletonAnimation::Draw(RenderContext& context) const {
             const Texture* texture = TextureFor(a->texture);
             if (texture == nullptr) continue;
             flush(nullptr);
-            AppendAttachmentMesh(*slot.bone, *a, tint, vertices, indices);
+            AppendAttachmentMesh(*slot.bone, *a, tint, vertices, indices, scratchOutline_);
             flush(texture);
             continue;
         }
-        AppendAttachmentMesh(*slot.bone, *a, tint, vertices, indices);
+        AppendAttachmentMesh(*slot.bone, *a, tint, vertices, indices, scratchOutline_);
     }
     flush(nullptr);
 }

@@ -67,6 +67,7 @@ private:
     mutable std::vector<std::pair<std::string, std::shared_ptr<const Texture>>> textures_;
     mutable std::vector<Vertex> scratchVertices_;
     mutable std::vector<std::uint32_t> scratchIndices_;
+    mutable std::vector<Vec2> scratchOutline_;
 };
 
 }  // namespace engine

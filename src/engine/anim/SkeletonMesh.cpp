@@ -12,11 +12,12 @@ constexpr float kPi = 3.14159265358979f;
 
 // Convex outlines only: each is filled as a fan from its first point.
 void Outline(const AttachmentData& a, std::vector<Vec2>& out) {
+    out.clear();
     const float hw = a.width * 0.5f;
     const float hh = a.height * 0.5f;
     switch (a.kind == AttachmentKind::Image ? AttachmentShape::Rect : a.shape) {
         case AttachmentShape::Rect:
-            out = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+            out.insert(out.end(), {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}});
             break;
         case AttachmentShape::Ellipse:
             for (int i = 0; i < kEllipseSegments; ++i) {
@@ -41,7 +42,7 @@ void Outline(const AttachmentData& a, std::vector<Vec2>& out) {
             break;
         }
         case AttachmentShape::Polygon:
-            out = a.points;
+            out.insert(out.end(), a.points.begin(), a.points.end());
             break;
     }
 }
@@ -49,8 +50,8 @@ void Outline(const AttachmentData& a, std::vector<Vec2>& out) {
 }  // namespace
 
 void AppendAttachmentMesh(const Bone& bone, const AttachmentData& attachment, const Color& color,
-                          std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices) {
-    std::vector<Vec2> outline;
+                          std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices,
+                          std::vector<Vec2>& outline) {
     Outline(attachment, outline);
     if (outline.size() < 3) return;
     const float radians = glm::radians(attachment.rotation);

@@ -25,7 +25,7 @@ Vec2 Perpendicular(const Vec3& from, const Vec3& to) {
 }
 
 // Splits [a, b] at whole numbers; each piece with the cell it lies in.
-void CutAtWholes(float a, float b, std::vector<Vec2>& pieces) {
+void CutAtWholes(float a, float b, std::vector<float>& cuts, std::vector<Vec2>& pieces) {
     pieces.clear();
     const float lo = std::min(a, b);
     const float hi = std::max(a, b);
@@ -33,7 +33,7 @@ void CutAtWholes(float a, float b, std::vector<Vec2>& pieces) {
         pieces.emplace_back(0.0f, 1.0f);
         return;
     }
-    std::vector<float> cuts{0.0f};
+    cuts.assign(1, 0.0f);
     for (float w = std::floor(lo) + 1.0f; w < hi; w += 1.0f) cuts.push_back((w - a) / (b - a));
     if (b < a) std::reverse(cuts.begin() + 1, cuts.end());
     cuts.push_back(1.0f);
@@ -91,7 +91,8 @@ void LineRenderer::BuildMesh(LineMesh& mesh, bool cutAtRepeats) const {
     const std::size_t n = positions_.size();
     if (n < 2) return;
 
-    std::vector<float> along(n, 0.0f);
+    std::vector<float>& along = along_;
+    along.assign(n, 0.0f);
     float total = 0.0f;
     for (std::size_t i = 1; i < n; ++i) {
         total += glm::distance(positions_[i - 1], positions_[i]);
@@ -99,8 +100,10 @@ void LineRenderer::BuildMesh(LineMesh& mesh, bool cutAtRepeats) const {
     }
 
     const float half = width * 0.5f;
-    std::vector<Vec3> left(n);
-    std::vector<Vec3> right(n);
+    std::vector<Vec3>& left = left_;
+    std::vector<Vec3>& right = right_;
+    left.resize(n);
+    right.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Vec2 before = i > 0 ? Perpendicular(positions_[i - 1], positions_[i]) : Vec2(0.0f);
         const Vec2 after = i + 1 < n ? Perpendicular(positions_[i], positions_[i + 1]) : Vec2(0.0f);
@@ -147,13 +150,13 @@ void LineRenderer::BuildMesh(LineMesh& mesh, bool cutAtRepeats) const {
         return;
     }
 
-    std::vector<Vec2> uPieces;
-    std::vector<Vec2> vPieces;
-    CutAtWholes(v0, v1, vPieces);
+    std::vector<Vec2>& uPieces = uPieces_;
+    std::vector<Vec2>& vPieces = vPieces_;
+    CutAtWholes(v0, v1, cuts_, vPieces);
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const float ua = uAt(i);
         const float ub = uAt(i + 1);
-        CutAtWholes(ua, ub, uPieces);
+        CutAtWholes(ua, ub, cuts_, uPieces);
         for (const Vec2& up : uPieces) {
             const float uStart = Lerp(ua, ub, up.x);
             const float uEnd = Lerp(ua, ub, up.y);

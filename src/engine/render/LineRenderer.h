@@ -78,6 +78,13 @@ private:
     mutable std::string loadedPath_;
     mutable std::shared_ptr<const Texture> texture_;
     mutable LineMesh scratch_;
+    // Kept between builds: the throw curve rebuilds its line every frame.
+    mutable std::vector<float> along_;
+    mutable std::vector<Vec3> left_;
+    mutable std::vector<Vec3> right_;
+    mutable std::vector<float> cuts_;
+    mutable std::vector<Vec2> uPieces_;
+    mutable std::vector<Vec2> vPieces_;
 };
 
 }  // namespace engine

@@ -1,0 +1,59 @@
+#include "flow/GameComponents.h"
+
+#include <memory>
+
+#include "animation/AnimationBehaviours.h"
+#include "animation/EffectController.h"
+#include "bridge/RegisterBridgeComponents.h"
+#include "data/RegisterDataComponents.h"
+#include "engine/content/EngineComponents.h"
+#include "engine/content/Resources.h"
+#include "engine/content/SceneManager.h"
+#include "engine/content/Template.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "flow/GameManager.h"
+#include "level/LevelComponents.h"
+#include "ui/RegisterUiComponents.h"
+
+namespace quorvin {
+
+std::vector<std::string> GameSceneBuildList() { return {kStartupScene, kMainScene}; }
+
+void RegisterFlowComponents() {
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
+    registry.Register<GameManager>("GameManager");
+    registry.Register<EffectController>("EffectController");
+}
+
+void RegisterGameComponents() {
+    engine::RegisterEngineComponents();
+    RegisterDataComponents();
+    RegisterLevelComponents();
+    RegisterAnimationBehaviourComponents();
+    RegisterBridgeComponents();
+    RegisterUiComponents();
+    RegisterFlowComponents();
+}
+
+bool BootGame(engine::World& world, std::string& error) {
+    RegisterGameComponents();
+    // Both scenes are read first, so that broken content fails the start with the loader's message
+    // instead of at the switch two seconds in.
+    for (const std::string& scene : GameSceneBuildList()) {
+        if (!engine::Resources::Load<engine::Template>(scene, error)) return false;
+    }
+    auto* scenes = world.GetSystem<engine::SceneManager>();
+    if (scenes == nullptr) {
+        scenes = &world.AddSystem(std::make_unique<engine::SceneManager>(world, GameSceneBuildList()));
+    } else {
+        scenes->SetBuildList(GameSceneBuildList());
+    }
+    if (!scenes->LoadScene(0)) {
+        error = std::string(kStartupScene) + ": the start-up scene did not load (see the log)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace quorvin

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -21,12 +22,14 @@ struct RendererDeleter {
 
 struct WindowHost::Impl {
     bool videoStarted = false;
+    bool audioOpened = false;
     std::unique_ptr<SDL_Window, WindowDeleter> window;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
     std::unique_ptr<engine::SdlRenderBackend> backend;
     std::map<SDL_FingerID, int> fingers;  // SDL's finger ids to small pointer ids, 1 and up
 
     ~Impl() {
+        if (audioOpened) engine::AudioDevice::Instance().Close();
         backend.reset();
         renderer.reset();
         window.reset();
@@ -87,6 +90,10 @@ std::unique_ptr<WindowHost> WindowHost::Create(int width, int height, std::strin
         return nullptr;
     }
     m.backend = std::make_unique<engine::SdlRenderBackend>(m.renderer.get());
+    // A machine without sound still plays: sources keep their state silently.
+    std::string audioError;
+    m.audioOpened = engine::AudioDevice::Instance().Open(audioError);
+    if (!m.audioOpened) engine::Log::Info("playing without sound: " + audioError);
     return host;
 }
 

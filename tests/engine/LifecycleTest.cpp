@@ -86,3 +86,19 @@ TEST(Lifecycle, DisablingAComponentCallsOnDisableOnce) {
     rec.node().SetActive(false);
     EXPECT_EQ(journal, (Journal{"r.Awake", "r.OnEnable", "r.OnDisable"}));
 }
+
+TEST(Lifecycle, ReparentingASiblingFromOnEnableDoesNotSkipTheNextOne) {
+    Journal journal;
+    engine::World world;
+    engine::Node& parent = world.CreateNode("parent");
+    engine::Node& elsewhere = world.CreateNode("elsewhere");
+    engine::Node& mover = world.CreateNode("mover", &parent);  // an earlier sibling leaves mid-walk
+    engine::Node& first = world.CreateNode("first", &parent);
+    world.CreateNode("last", &parent).AddComponent<Recorder>(&journal, "last");
+    parent.SetActive(false);
+    auto& rec = first.AddComponent<Recorder>(&journal, "first");
+    rec.onAwake = [&] { mover.SetParent(&elsewhere); };
+    journal.clear();
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (Journal{"first.Awake", "first.OnEnable", "last.OnEnable"}));
+}

@@ -134,7 +134,14 @@ void Node::PropagateActivation(bool nowActive, bool isRoot) {
             world_->Disable(c);
         }
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActivation(nowActive, false);
+    // A hook may re-parent a sibling while we walk: take the children as they were, and skip
+    // any that left this node meanwhile.
+    std::vector<Node*> snapshot;
+    snapshot.reserve(children_.size());
+    for (const auto& c : children_) snapshot.push_back(c.get());
+    for (Node* c : snapshot) {
+        if (c->parent_ == this) c->PropagateActivation(nowActive, false);
+    }
 }
 
 Component& Node::Attach(std::unique_ptr<Component> component) {

@@ -20,9 +20,9 @@ void RegisterFlowComponents();
 // The engine's components and every game system's. Safe to call more than once.
 void RegisterGameComponents();
 
-// Registers the components, adds the scene manager with the game's build list and loads the
-// start-up scene. The platform services must already be installed in the world (the host does
-// that, as it knows the data dir). False with `error` set when a scene does not load.
+// Registers the components, adds the scene manager with the game's build list (or sets it on the
+// world's own) and loads the start-up scene. The host installs the preferences store and the
+// platform services first, as it knows the data dir. False with `error` set when a scene does not load.
 [[nodiscard]] bool BootGame(engine::World& world, std::string& error);
 
 }  // namespace quorvin

@@ -42,6 +42,7 @@ struct SuccessCase {
     float markDelay;   // isNeedWaitRightWrongAni_right_time
     double mark;       // expected, seconds after the release
     double change;     // expected start of the level change
+    const char* logLine;
 };
 
 class SuccessTimelineTest : public OutcomeTest, public ::testing::WithParamInterface<SuccessCase> {};
@@ -54,7 +55,13 @@ TEST_P(SuccessTimelineTest, TheMarkAndTheDiamondsThenTheLevelChangeComeWhenTheyS
     level().isNeedShowProgressAni_right = c.percent;
     level().isNeedWaitRightWrongAni_right_time = c.markDelay;
     level().spineControl_right->successAniTime = c.play;
+    // The play length goes to the switchable log: on for the percentage cases only.
+    quorvin::DebugTool::isNeedPopLog = c.percent;
     ChooseAndRelease(true, 0.6f);
+    EXPECT_EQ(tw.logs().Contains(engine::LogLevel::Info, "successAllTime:"), c.percent);
+    if (c.percent) {
+        EXPECT_TRUE(tw.logs().Contains(engine::LogLevel::Info, c.logLine));
+    }
 
     double mark = RightMark() ? 0.0 : -1.0;
     double diamonds = hud().DiamondsInFlight() > 0 ? 0.0 : -1.0;
@@ -75,12 +82,12 @@ TEST_P(SuccessTimelineTest, TheMarkAndTheDiamondsThenTheLevelChangeComeWhenTheyS
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SuccessTimelineTest,
-    ::testing::Values(SuccessCase{"NoPercent", 0.0f, false, -1.0f, 0.0, 1.0},
-                      SuccessCase{"Percent", 0.0f, true, -1.0f, 0.6, 1.5},
-                      SuccessCase{"LongPlay", 2.4f, true, -1.0f, 0.6, 2.4},
+    ::testing::Values(SuccessCase{"NoPercent", 0.0f, false, -1.0f, 0.0, 1.0, ""},
+                      SuccessCase{"Percent", 0.0f, true, -1.0f, 0.6, 1.5, "successAllTime:0"},
+                      SuccessCase{"LongPlay", 2.4f, true, -1.0f, 0.6, 2.4, "successAllTime:2.4"},
                       // The remaining wait is zero or less: the change comes one frame after the mark.
-                      SuccessCase{"MarkDelay", 2.0f, false, 3.0f, 3.0, 3.0 + kDt},
-                      SuccessCase{"MarkDelayPercent", 2.0f, true, 3.0f, 3.6, 3.6 + kDt}),
+                      SuccessCase{"MarkDelay", 2.0f, false, 3.0f, 3.0, 3.0 + kDt, ""},
+                      SuccessCase{"MarkDelayPercent", 2.0f, true, 3.0f, 3.6, 3.6 + kDt, "successAllTime:2"}),
     [](const ::testing::TestParamInfo<SuccessCase>& param) { return std::string(param.param.name); });
 
 TEST_F(OutcomeTest, ASuccessChangesTheLevelStepByStepAndLeavesOneLevelUnderTheParent) {

@@ -65,6 +65,16 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Start() {
+    const auto require = [this](const void* reference, const char* fieldName) {
+        if (reference == nullptr) {
+            engine::Log::Error("GameManager on '" + node().name() + "': " + fieldName + " is not set");
+        }
+    };
+    require(levelParentTrans, "levelParentTrans");
+    require(effectControl, "effectControl");
+    require(levelTrans_loadThisLevel, "levelTrans_loadThisLevel");
+    require(levelTrans_loadNextLevel, "levelTrans_loadNextLevel");
+    require(sp_bg, "sp_bg");
     camera = engine::Camera::Main(world());
     if (camera == nullptr) engine::Log::Error("GameManager: the scene has no main camera; the level stages cannot be shown");
     if (isDebug) {

@@ -58,6 +58,24 @@ TEST_F(FlowTest, IncompleteContentIsNamedAndLeavesNoLevel) {
     EXPECT_TRUE(tw.logs().Contains(engine::LogLevel::Error, "no level is in play"));
 }
 
+TEST_F(FlowTest, ASceneWithoutItsReferencesNamesThemAndStillStarts) {
+    WriteCatalogue(1, 7);
+    Boot(1);
+    engine::Node* bare = tw.Build(R"({"name": "Bare", "components": [{"type": "GameManager"}]})");
+    ASSERT_NE(bare, nullptr);
+    tw.Step(1, kDt);
+    for (const char* field : {"levelParentTrans", "effectControl", "levelTrans_loadThisLevel", "levelTrans_loadNextLevel",
+                              "sp_bg"}) {
+        EXPECT_TRUE(tw.logs().Contains(engine::LogLevel::Error, std::string("GameManager on 'Bare': ") + field)) << field;
+    }
+    EXPECT_TRUE(tw.logs().Contains(engine::LogLevel::Error, "no main camera"));
+    ASSERT_NE(flow().currentLevelMake, nullptr) << "the level is still made, as a root";
+    flow().OnSelectRight(true, 0.5f);
+    level().OnDragOver(0.6f);
+    StepSeconds(3.0f);
+    EXPECT_EQ(data().LevelID(), 2);
+}
+
 TEST_F(FlowTest, AMissingTemplateIsLoggedWithItsPath) {
     WriteCatalogue(1, 7);
     std::filesystem::remove(tw.assets() / "Prefab/Level/Level_7.json");

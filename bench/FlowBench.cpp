@@ -1,0 +1,106 @@
+// The game flow on the shipped scenes, headless: a frame of the main scene while a level waits for
+// the player, and a whole level change (release, verdict, next level slid in and set up).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+#include <string>
+
+#include "AllocCounter.h"
+#include "bridge/PlatformServices.h"
+#include "data/DataManager.h"
+#include "engine/content/Resources.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "flow/GameComponents.h"
+#include "flow/GameManager.h"
+#include "level/LevelMake.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// Both scenes booted into a fresh world, stepped until the main scene's level is in play.
+class BootedGame {
+public:
+    BootedGame() : dataDir_(std::filesystem::temp_directory_path() / ("quorvin-bench-" + std::to_string(::getpid()))) {
+        engine::Log::SetThreshold(engine::LogLevel::Error);
+        engine::Resources::SetRoot(QUORVIN_SOURCE_ASSETS);
+        engine::PlayerPrefs::Install(engine::Prefs::OpenInMemory());
+        quorvin::DataManager::Reset();
+        quorvin::PlatformServicesConfig config;
+        config.dataDir = dataDir_;
+        config.appVersion = "bench";
+        std::string error;
+        ok_ = quorvin::PlatformServices::Install(world_, std::move(config), error) != nullptr &&
+              quorvin::BootGame(world_, error);
+        auto* scenes = world_.GetSystem<engine::SceneManager>();
+        for (int i = 0; ok_ && i < 600 && scenes->activeSceneIndex() != 1; ++i) world_.Step(kDt);
+        for (int i = 0; ok_ && i < 120; ++i) world_.Step(kDt);
+        ok_ = ok_ && quorvin::GameManager::Instance() != nullptr && quorvin::GameManager::Instance()->currentLevelMake;
+        error_ = error;
+    }
+    ~BootedGame() {
+        world_.DestroyAll();
+        world_.Step(kDt);
+        engine::PlayerPrefs::Reset();
+        quorvin::DataManager::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+    BootedGame(const BootedGame&) = delete;
+    BootedGame& operator=(const BootedGame&) = delete;
+
+    [[nodiscard]] bool ok() const { return ok_; }
+    [[nodiscard]] const std::string& error() const { return error_; }
+    [[nodiscard]] engine::World& world() { return world_; }
+
+private:
+    std::filesystem::path dataDir_;
+    engine::World world_;
+    bool ok_ = false;
+    std::string error_;
+};
+
+void BM_MainScene_FrameStep(benchmark::State& state) {
+    BootedGame game;
+    if (!game.ok()) {
+        state.SkipWithError(("the game did not boot: " + game.error()).c_str());
+        return;
+    }
+    std::uint64_t allocations = 0;
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        bench_support::AllocationScope scope;
+        game.world().Step(kDt);
+        allocations += scope.count();
+        ++frames;
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+}
+BENCHMARK(BM_MainScene_FrameStep);
+
+// One success from the release to the end of the level change, frames included.
+void BM_LevelChange_AfterSuccess(benchmark::State& state) {
+    BootedGame game;
+    if (!game.ok()) {
+        state.SkipWithError(("the game did not boot: " + game.error()).c_str());
+        return;
+    }
+    quorvin::GameManager& flow = *quorvin::GameManager::Instance();
+    for (auto _ : state) {
+        flow.OnSelectRight(true, 0.5f);
+        quorvin::LevelMake& level = *flow.currentLevelMake;
+        level.OnDragOver((level.transValue_right_success - level.transValue_right_min) / level.transDistance_right);
+        int guard = 0;
+        do {
+            game.world().Step(kDt);
+        } while (flow.IsOutcomeRunning() && ++guard < 1200);
+    }
+}
+BENCHMARK(BM_LevelChange_AfterSuccess)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -3,11 +3,13 @@
 #include "engine/core/ComponentRegistry.h"
 #include "ui/LoadPanel.h"
 #include "ui/LoadSceneManager.h"
+#include "ui/UISimple.h"
 
 namespace quorvin {
 
 void RegisterUiComponents() {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
+    registry.Register<UISimple>(UISimple::kTypeName);
     registry.Register<LoadPanel>(LoadPanel::kTypeName);
     registry.Register<LoadSceneManager>(LoadSceneManager::kTypeName);
 }

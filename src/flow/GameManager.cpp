@@ -66,8 +66,9 @@ void GameManager::OnDestroy() {
 
 void GameManager::Start() {
     const auto require = [this](const void* reference, const char* fieldName) {
+        // Only warned: a scene may leave out what it never uses; a step that needs it reports an error.
         if (reference == nullptr) {
-            engine::Log::Error("GameManager on '" + node().name() + "': " + fieldName + " is not set");
+            engine::Log::Warning("GameManager on '" + node().name() + "': " + fieldName + " is not set");
         }
     };
     require(levelParentTrans, "levelParentTrans");

@@ -66,7 +66,7 @@ TEST_F(FlowTest, ASceneWithoutItsReferencesNamesThemAndStillStarts) {
     tw.Step(1, kDt);
     for (const char* field : {"levelParentTrans", "effectControl", "levelTrans_loadThisLevel", "levelTrans_loadNextLevel",
                               "sp_bg"}) {
-        EXPECT_TRUE(tw.logs().Contains(engine::LogLevel::Error, std::string("GameManager on 'Bare': ") + field)) << field;
+        EXPECT_TRUE(tw.logs().Contains(engine::LogLevel::Warning, std::string("GameManager on 'Bare': ") + field)) << field;
     }
     EXPECT_TRUE(tw.logs().Contains(engine::LogLevel::Error, "no main camera"));
     ASSERT_NE(flow().currentLevelMake, nullptr) << "the level is still made, as a root";

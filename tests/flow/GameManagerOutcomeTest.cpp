@@ -90,6 +90,40 @@ INSTANTIATE_TEST_SUITE_P(
                       SuccessCase{"MarkDelayPercent", 2.0f, true, 3.0f, 3.6, 3.6 + kDt, "successAllTime:2"}),
     [](const ::testing::TestParamInfo<SuccessCase>& param) { return std::string(param.param.name); });
 
+struct StageCase {
+    const char* name;
+    bool right;     // the option chosen
+    float bar;      // where it is released
+    bool final;     // isFinalSuccessCameraNeed and isFinalFailedCameraNeed
+    engine::Vec3 at;
+    float size;
+};
+
+class OutcomeStageTest : public OutcomeTest, public ::testing::WithParamInterface<StageCase> {};
+
+// The over stage follows the option chosen; a final stage, when asked for, takes over from it.
+TEST_P(OutcomeStageTest, TheCameraEndsAtTheOutcomesStage) {
+    const StageCase& c = GetParam();
+    WriteCatalogue(1, 1);
+    Boot(1);
+    BuildMain();
+    level().isFinalSuccessCameraNeed = c.final;
+    level().isFinalFailedCameraNeed = c.final;
+    ChooseAndRelease(c.right, c.bar);
+    StepSeconds(0.5f);
+    ExpectNear(camera().node().position(), c.at, c.name);
+    EXPECT_NEAR(camera().orthographicSize, c.size, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, OutcomeStageTest,
+    ::testing::Values(StageCase{"Success", true, 0.6f, false, {2, 0, -20}, 7.0f},
+                      StageCase{"MissedRight", true, 0.2f, false, {2, 0, -20}, 7.0f},
+                      StageCase{"Wrong", false, 0.5f, false, {-2, 0, -20}, 6.0f},
+                      StageCase{"SuccessFinal", true, 0.6f, true, {3, 0, -20}, 5.0f},
+                      StageCase{"WrongFinal", false, 0.5f, true, {-3, 0, -20}, 4.0f}),
+    [](const ::testing::TestParamInfo<StageCase>& param) { return std::string(param.param.name); });
+
 TEST_F(OutcomeTest, ASuccessChangesTheLevelStepByStepAndLeavesOneLevelUnderTheParent) {
     WriteCatalogue(3, 1);
     Boot(1);

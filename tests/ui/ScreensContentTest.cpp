@@ -4,13 +4,17 @@
 
 #include <SDL_ttf.h>
 
+#include <cmath>
 #include <string>
+#include <variant>
 
 #include "data/DataManager.h"
 #include "data/LevelDataManager.h"
 #include "data/RecordText.h"
 #include "engine/content/EngineComponents.h"
+#include "engine/content/Resources.h"
 #include "engine/content/Template.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -35,7 +39,8 @@ TEST_F(ShippedContentTest, EveryCatalogueLevelHasBothOptionItemsWithALabel) {
     quorvin::LevelDataManager& catalogue = *quorvin::DataManager::m_LevelDataManager;
     ASSERT_NE(catalogue.GetIDData(1), nullptr);
     engine::Node* slot = tw.Build(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-        {"name": "Slot", "components": [{"type": "RectTransform", "sizeDelta": [320, 320]}]}]})");
+        {"name": "Slot", "components": [{"type": "RectTransform", "anchoredPosition": [-230, 400],
+          "sizeDelta": [320, 320]}]}]})");
     ASSERT_NE(slot, nullptr);
     slot = slot->child(0);
     for (const auto& [position, entry] : catalogue.m_LevelIDDic) {
@@ -47,10 +52,34 @@ TEST_F(ShippedContentTest, EveryCatalogueLevelHasBothOptionItemsWithALabel) {
             auto item = engine::Instantiate(path, tw.world(), slot);
             ASSERT_TRUE(item) << item.error();
             EXPECT_EQ(item.value()->name(), path.substr(path.rfind('/') + 1));
-            const auto* rect = item.value()->GetComponent<engine::RectTransform>();
-            ASSERT_NE(rect, nullptr);
-            // Laid out over the whole slot it is put in.
-            EXPECT_EQ(rect->size(), engine::Vec2(320.0f, 320.0f));
+            ASSERT_NE(item.value()->GetComponent<engine::RectTransform>(), nullptr);
+            // Every part is drawn inside the slot, wherever the slot is.
+            for (const engine::Graphic* part : item.value()->GetComponentsInChildren<engine::Graphic>()) {
+                engine::Vec3 corners[4];
+                part->node().GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+                for (const engine::Vec3& corner : corners) {
+                    const engine::Vec3 inSlot = slot->InverseTransformPoint(corner);
+                    EXPECT_LE(std::abs(inSlot.x), 160.0f + 1e-3f) << part->node().name();
+                    EXPECT_LE(std::abs(inSlot.y), 160.0f + 1e-3f) << part->node().name();
+                }
+            }
+            // And each part sits where the item says, in the item's rectangle as the slot gives it.
+            const auto parsed = engine::Resources::Load<engine::Template>(path);
+            ASSERT_NE(parsed, nullptr);
+            for (const engine::TemplateNode& authored : parsed->nodes()) {
+                if (authored.parent < 0) continue;
+                engine::Node* live = item.value()->Find(authored.path.substr(authored.path.find('/') + 1));
+                ASSERT_NE(live, nullptr) << authored.path;
+                engine::Vec2 authoredAt{0.0f};
+                for (const engine::TemplateComponent& c : authored.components) {
+                    for (const engine::TemplateField& f : c.fields) {
+                        if (c.type == "RectTransform" && f.name == "anchoredPosition") authoredAt = std::get<engine::Vec2>(f.value);
+                    }
+                }
+                const engine::Vec2 laidOut = live->GetComponent<engine::RectTransform>()->anchoredPosition();
+                EXPECT_NEAR(laidOut.x, authoredAt.x, 1e-3f) << authored.path;
+                EXPECT_NEAR(laidOut.y, authoredAt.y, 1e-3f) << authored.path;
+            }
             const auto* label = item.value()->GetComponentInChildren<engine::Text>();
             ASSERT_NE(label, nullptr);
             EXPECT_FALSE(label->text().empty());

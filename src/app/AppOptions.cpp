@@ -60,6 +60,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     std::string input;
     std::string record;
     std::string logLevel = "info";
+    unsigned adsSeed = 0;
 
     cli.add_flag("--headless", o.headless, "Render offscreen with the software renderer, no window");
     auto* dtOpt = cli.add_option("--dt", dt, "Fixed frame time in seconds (headless default 1/60)");
@@ -77,6 +78,13 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     auto* inputOpt = cli.add_option("--input", input, "Play scripted pointer events from a JSON-lines file");
     auto* recordOpt = cli.add_option("--record", record, "Write the player's pointer events as JSON lines");
     cli.add_option("--log-level", logLevel, "info, warning, error or off");
+    cli.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
+    cli.add_flag("--collect-glyphs", o.collectGlyphs, "Print the characters the game's texts need, then exit");
+    cli.add_option("--ads-fill", o.ads.fill, "Simulated ads: chance that a load finds an ad (default 1)");
+    cli.add_option("--ads-latency", o.ads.latency, "Simulated ads: seconds from a load to its answer (default 1)");
+    cli.add_option("--ads-fail", o.ads.fail, "Simulated ads: chance that a shown ad fails to play (default 0)");
+    cli.add_option("--ads-early-close", o.ads.earlyClose, "Simulated ads: chance that an ad is closed early (default 0)");
+    auto* adsSeedOpt = cli.add_option("--ads-seed", adsSeed, "Simulated ads: random seed (default: new each launch)");
     atOpt->needs(shotOpt);
     everyOpt->needs(captureOpt);
 
@@ -130,7 +138,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     if (!engine::Log::ParseLevel(logLevel, o.logLevel)) {
         return Usage("--log-level must be info, warning, error or off, got '" + logLevel + "'");
     }
-    if (o.headless && !o.frames && !o.seconds && !o.screenshotAt) {
+    if (*adsSeedOpt) o.ads.seed = static_cast<std::uint32_t>(adsSeed);
+    if (const std::string adsProblem = o.ads.Validate(); !adsProblem.empty()) return Usage(adsProblem);
+    if (o.headless && !o.collectGlyphs && !o.frames && !o.seconds && !o.screenshotAt) {
         return Usage("--headless needs --frames, --seconds or --screenshot with --at to know when to stop");
     }
     ParsedOptions p;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "bridge/PlatformServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 
@@ -28,6 +29,9 @@ struct AppOptions {
     std::optional<std::filesystem::path> input;
     std::optional<std::filesystem::path> record;
     engine::LogLevel logLevel = engine::LogLevel::Info;
+    bool demo = false;           // the engine's demo scene instead of the game
+    bool collectGlyphs = false;  // print the characters the texts need, then exit
+    quorvin::AdSimulationOptions ads;  // --ads-*: how the simulated ad networks behave
 
     // The fixed dt headless runs and replays use when none is given.
     static constexpr float kDefaultDt = 1.0f / 60.0f;

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
+#include "app/GameBoot.h"
 
 int main(int argc, char** argv) {
     app::ParsedOptions parsed = app::ParseOptions(argc, argv);
@@ -13,7 +14,8 @@ int main(int argc, char** argv) {
         }
         return parsed.exitCode;
     }
+    if (parsed.options->collectGlyphs) return app::RunGlyphCollection(*parsed.options);
     app::App app(*parsed.options);
-    app.SetBoot(app::BootDemo);
+    app.SetBoot(parsed.options->demo ? app::BootDemo : app::BootQuorvin);
     return app.Run();
 }

@@ -2,49 +2,18 @@
 // headless screenshot.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "support/RunQuorvin.h"
 #include "support/TestWorld.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string stdoutText;
-    std::string stderrText;
-};
-
-RunResult RunQuorvin(const std::string& args, const std::filesystem::path& dir) {
-    const std::filesystem::path err = dir / "stderr.txt";
-    const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + QUORVIN_EXECUTABLE +
-                                "' " + args + " 2>'" + err.string() + "'";
-    RunResult r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return r;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.stdoutText.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (FILE* f = std::fopen(err.string().c_str(), "r")) {
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0) r.stderrText.append(buffer.data(), n);
-        std::fclose(f);
-    }
-    return r;
-}
-
-int Lines(const std::string& text) {
-    int lines = 0;
-    for (char c : text) lines += c == '\n' ? 1 : 0;
-    return lines;
-}
+using testing_support::RunQuorvin;
+using testing_support::RunResult;
 
 TEST(Executable, BadOptionsExitWithOneLineReasons) {
     testing_support::TempDir dir;
@@ -69,13 +38,15 @@ TEST(Executable, BadOptionsExitWithOneLineReasons) {
         {"--headless --frames 1 --assets '" + (dir.path() / "none").string() + "'" + data, 1, "none"},
         {"--headless --frames 1 --input '" + (dir.path() / "missing.jsonl").string() + "'" + data, 1, "missing.jsonl"},
         {"--headless --frames 5 --screenshot '" + (dir.path() / "s.png").string() + "' --at 9" + data, 1, "--at"},
+        {"--headless --frames 1 --ads-fill 2", 2, "--ads-fill"},
+        {"--headless --frames 1 --ads-latency -1", 2, "--ads-latency"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         const RunResult r = RunQuorvin(c.args, dir.path());
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_EQ(r.stderrText.rfind("quorvin: ", 0), 0u) << r.stderrText;
-        EXPECT_EQ(Lines(r.stderrText), 1) << r.stderrText;
+        EXPECT_EQ(testing_support::CountLines(r.stderrText), 1) << r.stderrText;
         EXPECT_NE(r.stderrText.find(c.mentions), std::string::npos) << r.stderrText;
     }
 }
@@ -95,7 +66,7 @@ TEST(Executable, VersionAndHelpExitZero) {
 TEST(Executable, HeadlessDemoScreenshotHasTheSceneInIt) {
     testing_support::TempDir dir;
     const std::filesystem::path shot = dir.path() / "out.png";
-    const RunResult r = RunQuorvin("--headless --frames 60 --screenshot '" + shot.string() + "' --data-dir '" +
+    const RunResult r = RunQuorvin("--demo --headless --frames 60 --screenshot '" + shot.string() + "' --data-dir '" +
                                 (dir.path() / "data").string() + "' --log-level warning",
                             dir.path());
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;

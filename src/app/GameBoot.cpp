@@ -1,0 +1,49 @@
+#include "app/GameBoot.h"
+
+#include <cstdio>
+
+#include "app/App.h"
+#include "bridge/PlatformServices.h"
+#include "engine/content/Resources.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
+#include "flow/GameComponents.h"
+#include "ui/GlyphCollection.h"
+
+namespace app {
+
+bool BootQuorvin(App& app, std::string& error) {
+    // Saves go to the data dir from the first frame on; a store that cannot open is fatal, since
+    // playing on would lose the player's progress silently.
+    std::unique_ptr<engine::Prefs> prefs = engine::Prefs::Open(app.dataDir());
+    if (!prefs) {
+        error = "cannot open the saved preferences in " + app.dataDir().string() + " (see the log)";
+        return false;
+    }
+    engine::PlayerPrefs::Install(std::move(prefs));
+
+    quorvin::PlatformServicesConfig services;
+    services.dataDir = app.dataDir();
+    services.appVersion = QUORVIN_VERSION;
+    services.screenWidth = app.options().width;
+    services.screenHeight = app.options().height;
+    services.ads = app.options().ads;
+    if (!quorvin::PlatformServices::Install(app.world(), std::move(services), error)) return false;
+
+    return quorvin::BootGame(app.world(), error);
+}
+
+int RunGlyphCollection(const AppOptions& options) {
+    std::string error;
+    const auto root = engine::Resources::ResolveRoot(options.assets, QUORVIN_SOURCE_ASSETS, error);
+    if (root.empty()) {
+        std::fprintf(stderr, "quorvin: %s\n", error.c_str());
+        return 1;
+    }
+    engine::Resources::SetRoot(root);
+    const quorvin::GlyphList glyphs = quorvin::CollectGlyphsFromCatalogue();
+    std::printf("%s\n%s\n", glyphs.LengthLine().c_str(), glyphs.characters.c_str());
+    return 0;
+}
+
+}  // namespace app

@@ -3,6 +3,8 @@
 // tests/fixtures/animation, with the behaviour components registered.
 #include <gtest/gtest.h>
 
+#include "support/Fixtures.h"
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -17,14 +19,7 @@
 
 namespace animation_test {
 
-inline std::string ReadFixture(const std::string& name) {
-    const std::string file = std::string(QUORVIN_TEST_FIXTURES) + "/animation/" + name;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) ADD_FAILURE() << "cannot read fixture " << file;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+inline std::string ReadFixture(const std::string& name) { return testing_support::ReadFixture("animation/" + name); }
 
 // The shortest signed distance between two angles, in degrees.
 inline float AngleGap(float a, float b) {

@@ -31,6 +31,7 @@
 #include "level/LevelMake.h"
 #include "level/LevelTestSupport.h"
 #include "services/AnalyticsService.h"
+#include "support/GameTestSetup.h"
 #include "support/TestWorld.h"
 #include "ui/UISimple.h"
 
@@ -52,27 +53,12 @@ inline std::string Replace(std::string text, const std::string& from, const std:
 class FlowTest : public ::testing::Test {
 protected:
     FlowTest() {
-        engine::PlayerPrefs::Install(engine::Prefs::OpenInMemory());
-        quorvin::DataManager::Reset();
-        quorvin::DebugTool::isNeedPopLog = true;
-        quorvin::AndroidPermissionMgr::permissionList.clear();
-        quorvin::RegisterGameComponents();
-        for (const char* name : {"Click", "PopSelect", "Plush", "SelectRight", "SelectWrong", "PopHand"}) {
-            tw.WriteFile(std::string("Audio/") + name + ".wav", level_test::TinyWav());
-        }
-        tw.WriteFile("Skeletons/Hero.json", ReadFixture("level/hero_skeleton.json"));
+        testing_support::PrepareGameWorld(tw);
         tw.WriteFile("Animators/Verdict.json",
                      R"({"clips": {"appear": {"curves": [{"property": "scale", "keys": [[0, 0.5], [0.2, 1]]}]}},
                          "triggers": {"tri_rw": "appear", "tri_pro": "appear"}})");
     }
-    ~FlowTest() override {
-        tw.world().DestroyAll();
-        tw.Step(1, kDt);
-        engine::PlayerPrefs::Reset();
-        quorvin::DataManager::Reset();
-        quorvin::DebugTool::isNeedPopLog = true;
-        quorvin::AndroidPermissionMgr::permissionList.clear();
-    }
+    ~FlowTest() override { testing_support::TearDownGameWorld(tw, kDt); }
 
     // `count` play positions; position p plays level number `firstNumber` + p − 1, whose template is
     // the level fixture named "Level_<n>", with a title and both option items of pairs 0 and 1.

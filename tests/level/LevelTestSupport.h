@@ -2,6 +2,8 @@
 // Shared pieces of the level tests: fixture templates, a recording outcome sink, sprite snapshots.
 #include <gtest/gtest.h>
 
+#include "support/Fixtures.h"
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -24,14 +26,7 @@
 
 namespace level_test {
 
-inline std::string ReadFixture(const std::string& relative) {
-    const std::string file = std::string(QUORVIN_TEST_FIXTURES) + "/" + relative;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) ADD_FAILURE() << "cannot read fixture " << file;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::ReadFixture;
 
 // Characters in fixtures use the skeleton "Skeletons/Hero", whose animations are idle, space, lead0,
 // lead1, win, flead0, flead1 and lose.

@@ -34,6 +34,7 @@
 #include "flow/GameManager.h"
 #include "level/LevelMake.h"
 #include "level/LevelTestSupport.h"
+#include "support/GameTestSetup.h"
 #include "services/AnalyticsService.h"
 #include "services/Clock.h"
 #include "support/TestWorld.h"
@@ -43,23 +44,10 @@ namespace ui_test {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-inline std::string ReadFixture(const std::string& relative) {
-    const std::string file = std::string(QUORVIN_TEST_FIXTURES) + "/" + relative;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) ADD_FAILURE() << "cannot read fixture " << file;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::ReadAsset;
+using testing_support::ReadFixture;
 
-inline std::string ReadAsset(const std::string& relative) {
-    const std::string file = std::string(QUORVIN_SOURCE_ASSETS) + "/" + relative;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) ADD_FAILURE() << "cannot read asset " << file;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+
 
 inline std::string Replace(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
@@ -86,15 +74,7 @@ struct Launch {
 class HudTest : public ::testing::Test {
 protected:
     HudTest() {
-        engine::PlayerPrefs::Install(engine::Prefs::OpenInMemory());
-        quorvin::DataManager::Reset();
-        quorvin::DebugTool::isNeedPopLog = true;
-        quorvin::AndroidPermissionMgr::permissionList.clear();
-        quorvin::RegisterGameComponents();
-        for (const char* name : {"Click", "PopSelect", "Plush", "SelectRight", "SelectWrong", "PopHand"}) {
-            tw.WriteFile(std::string("Audio/") + name + ".wav", level_test::TinyWav());
-        }
-        tw.WriteFile("Skeletons/Hero.json", ReadFixture("level/hero_skeleton.json"));
+        testing_support::PrepareGameWorld(tw);
         tw.WriteFile("Animators/HintPulse.json", ReadAsset("Animators/HintPulse.json"));
         tw.WriteFile("Animators/MarkAppear.json", ReadAsset("Animators/MarkAppear.json"));
         // The labels are drawn (and measured) in the shipped font.
@@ -102,14 +82,7 @@ protected:
         std::filesystem::create_symlink(std::filesystem::path(QUORVIN_SOURCE_ASSETS) / "Fonts/WenQuanYiMicroHei.ttf",
                                         tw.assets() / "Fonts/WenQuanYiMicroHei.ttf");
     }
-    ~HudTest() override {
-        tw.world().DestroyAll();
-        tw.Step(1, kDt);
-        engine::PlayerPrefs::Reset();
-        quorvin::DataManager::Reset();
-        quorvin::DebugTool::isNeedPopLog = true;
-        quorvin::AndroidPermissionMgr::permissionList.clear();
-    }
+    ~HudTest() override { testing_support::TearDownGameWorld(tw, kDt); }
 
     // Every position's level template, title ("Title <n>") and option items: level 1's are the
     // shipped ones, the others name themselves in their label.

@@ -1,0 +1,41 @@
+#pragma once
+// What every test of the running game needs around its world: an in-memory preferences store,
+// fresh static state of the game's holders, every component type registered, and the common
+// sounds and the test character in the world's resource root. The guard undoes it at the end.
+#include "bridge/AndroidPermissionMgr.h"
+#include "data/DataManager.h"
+#include "data/DebugTool.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
+#include "flow/GameComponents.h"
+#include "level/LevelTestSupport.h"
+#include "support/Fixtures.h"
+#include "support/TestWorld.h"
+
+namespace testing_support {
+
+inline void ResetGameStatics() {
+    quorvin::DataManager::Reset();
+    quorvin::DebugTool::isNeedPopLog = true;
+    quorvin::AndroidPermissionMgr::permissionList.clear();
+}
+
+inline void PrepareGameWorld(TestWorld& tw) {
+    engine::PlayerPrefs::Install(engine::Prefs::OpenInMemory());
+    ResetGameStatics();
+    quorvin::RegisterGameComponents();
+    for (const char* name : {"Click", "PopSelect", "Plush", "SelectRight", "SelectWrong", "PopHand"}) {
+        tw.WriteFile(std::string("Audio/") + name + ".wav", level_test::TinyWav());
+    }
+    tw.WriteFile("Skeletons/Hero.json", ReadFixture("level/hero_skeleton.json"));
+}
+
+// Tears the world down first, so that components leave before the store and the holders reset.
+inline void TearDownGameWorld(TestWorld& tw, float dt) {
+    tw.world().DestroyAll();
+    tw.Step(1, dt);
+    engine::PlayerPrefs::Reset();
+    ResetGameStatics();
+}
+
+}  // namespace testing_support

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/AdOverlay.h"
 #include "app/App.h"
 #include "bridge/PlatformServices.h"
 #include "engine/content/Resources.h"
@@ -28,6 +29,8 @@ bool BootQuorvin(App& app, std::string& error) {
     services.screenWidth = app.options().width;
     services.screenHeight = app.options().height;
     services.ads = app.options().ads;
+    // In the window the player watches an ad and may close it; headless it ends by itself.
+    if (!app.options().headless) services.presenter = AdOverlay::Create(app.world());
     if (!quorvin::PlatformServices::Install(app.world(), std::move(services), error)) return false;
 
     return quorvin::BootGame(app.world(), error);

@@ -8,6 +8,8 @@ namespace {
 
 struct LogState {
     std::mutex mutex;
+    // Sinks are called one record at a time whatever thread logs; recursive so a sink may log.
+    std::recursive_mutex dispatch;
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
     bool stderrEnabled = true;
@@ -38,8 +40,9 @@ void Log::Write(LogLevel level, std::string_view message) {
         sinks.reserve(state.sinks.size());
         for (const auto& [id, sink] : state.sinks) sinks.push_back(sink);
     }
-    // Sinks run outside the lock so that one may log or remove itself.
+    // Sinks run outside the state lock so that one may log or remove itself.
     const LogRecord record{level, std::string(message)};
+    std::lock_guard dispatchLock(state.dispatch);
     for (const Sink& sink : sinks) sink(record);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/GameData.h"
+#include "engine/core/Platform.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -176,7 +177,21 @@ void AudioManager::BackMusicController(bool isPlayOrResume) {
     }
 }
 
-void AudioManager::PlayShake(HapticTypes /*type*/) {}
+void AudioManager::PlayShake(HapticTypes type) {
+    if (!isCanShake) return;
+    // Light feedback for taps and selections, longer for results.
+    int milliseconds = 15;
+    switch (type) {
+        case HapticTypes::Selection:
+        case HapticTypes::LightImpact: milliseconds = 15; break;
+        case HapticTypes::MediumImpact:
+        case HapticTypes::Success: milliseconds = 30; break;
+        case HapticTypes::Warning:
+        case HapticTypes::Failure:
+        case HapticTypes::HeavyImpact: milliseconds = 60; break;
+    }
+    engine::platform::Vibrate(milliseconds);
+}
 
 void AudioManager::HandleGameDataChangeEvent(GameDataType type) {
     const GameData* store = GameData::Instance();

@@ -47,7 +47,8 @@ public:
     void ChangeBGM_New(const ClipRef& clip, bool isNeedPlay, float volumValue);
     void PlayBackgroundMusic();
     void BackMusicController(bool isPlayOrResume);
-    // No device vibrates: the switch is tracked, but nothing is produced for any kind.
+    // A short vibration while the vibration switch is on, where the device has one (the browser's
+    // vibration call on the web; nothing on the desktop).
     void PlayShake(HapticTypes type);
     void HandleGameDataChangeEvent(GameDataType type);
 

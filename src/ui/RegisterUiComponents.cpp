@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "ui/LoadPanel.h"
 #include "ui/LoadSceneManager.h"
+#include "ui/SettingsPanel.h"
 #include "ui/UISimple.h"
 
 namespace quorvin {
@@ -12,6 +13,7 @@ void RegisterUiComponents() {
     registry.Register<UISimple>(UISimple::kTypeName);
     registry.Register<LoadPanel>(LoadPanel::kTypeName);
     registry.Register<LoadSceneManager>(LoadSceneManager::kTypeName);
+    registry.Register<SettingsPanel>(SettingsPanel::kTypeName);
 }
 
 }  // namespace quorvin

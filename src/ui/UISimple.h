@@ -5,7 +5,7 @@
 //
 // What the main scene gives it (tests/fixtures/ui/hud.json is a complete HUD to copy into it):
 //   HUD                        Canvas + UISimple, every editor field below set
-//   ├ SetBtn                   setBtnTrans (the HUD does nothing with it)
+//   ├ SettingsBtn              setBtnTrans (the HUD does nothing with it; its SettingsPanel opens)
 //   ├ CoinBg                   coinBgTrans: child 0 the diamond icon (where the fliers land),
 //   │                          child 1 a node with the counter's Text
 //   ├ LevelText, LevelNum      Text: level_text (the caption) and level_num_text

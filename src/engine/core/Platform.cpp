@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 namespace engine {
 
 std::string_view PlatformName(RuntimePlatform platform) {
@@ -76,6 +80,14 @@ std::thread::id CurrentThread() { return std::this_thread::get_id(); }
 double WallClockSeconds() {
     using namespace std::chrono;
     return duration_cast<duration<double>>(system_clock::now().time_since_epoch()).count();
+}
+
+void Vibrate(int milliseconds) {
+    if (milliseconds <= 0) return;
+#ifdef __EMSCRIPTEN__
+    // Browsers without the vibration call answer with an error; there is nothing else to try.
+    (void)emscripten_vibrate(milliseconds);
+#endif
 }
 
 }  // namespace platform

@@ -25,6 +25,9 @@ namespace platform {
 [[nodiscard]] std::thread::id CurrentThread();
 // Wall-clock seconds since the epoch, for timestamps in service records.
 [[nodiscard]] double WallClockSeconds();
+// A short vibration of the device, where it has one: the browser's vibration call on the web;
+// nothing on the desktop.
+void Vibrate(int milliseconds);
 
 }  // namespace platform
 }  // namespace engine

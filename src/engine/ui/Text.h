@@ -2,6 +2,9 @@
 // A UI text label: UTF-8 text in a font (the shipped CJK font by default), sized in canvas units,
 // aligned inside the element's rectangle and wrapped to its width. The rendered text is kept until
 // the text, font, size, width or on-screen scale changes; colour changes only re-tint it.
+// An outline (drawn by the font library around every glyph) and a drop shadow keep large texts
+// readable on any background:  {"type": "Text", "outlineWidth": 6, "outlineColor": "#1f2b47",
+// "shadowOffset": [0, 6], "shadowColor": "#00000066"}.
 #include <memory>
 #include <string>
 
@@ -35,6 +38,10 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
     float lineSpacing = 1.0f;
+    float outlineWidth = 0.0f;  // canvas units; 0: no outline
+    Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    Vec2 shadowOffset{0.0f, 0.0f};  // canvas units, y down; zero: no shadow
+    Color shadowColor{0.0f, 0.0f, 0.0f, 0.4f};
 
     // What the last draw rasterised (tests and layout code): lines and the size in canvas units.
     [[nodiscard]] int renderedLineCount() const { return cache_.lineCount; }
@@ -55,6 +62,7 @@ private:
     mutable bool fontTried_ = false;
     // The rasterised text and what it was made from.
     mutable RasterizedText cache_;
+    mutable RasterizedText outlineCache_;  // the outlined glyphs, when there is an outline
     mutable std::string cacheText_;
     mutable std::uint64_t cacheFontId_ = 0;
     mutable TextStyle cacheStyle_{};

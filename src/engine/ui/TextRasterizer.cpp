@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -33,7 +34,7 @@ public:
         if (initialised_) TTF_Quit();
     }
 
-    TTF_Font* Get(const std::shared_ptr<const Font>& font, int pixelSize, std::string& error) {
+    TTF_Font* Get(const std::shared_ptr<const Font>& font, int pixelSize, int outline, std::string& error) {
         if (!initialised_) {
             if (TTF_Init() != 0) {
                 error = std::string("cannot start the font library: ") + TTF_GetError();
@@ -41,7 +42,7 @@ public:
             }
             initialised_ = true;
         }
-        const auto key = std::make_pair(font->id(), pixelSize);
+        const auto key = std::make_tuple(font->id(), pixelSize, outline);
         auto it = faces_.find(key);
         if (it != faces_.end()) return it->second.face.get();
         // The face reads from the font's bytes for as long as it is open: the entry keeps the font.
@@ -52,6 +53,8 @@ public:
             return nullptr;
         }
         TTF_SetFontHinting(face.get(), TTF_HINTING_LIGHT);
+        // A face keeps its outline setting: outlined text has faces of its own.
+        if (outline > 0) TTF_SetFontOutline(face.get(), outline);
         TTF_Font* raw = face.get();
         faces_.emplace(key, Entry{font, std::move(face)});
         return raw;
@@ -62,7 +65,7 @@ private:
         std::shared_ptr<const Font> font;
         TtfFontPtr face;
     };
-    std::map<std::pair<std::uint64_t, int>, Entry> faces_;
+    std::map<std::tuple<std::uint64_t, int, int>, Entry> faces_;
     bool initialised_ = false;
 };
 
@@ -84,7 +87,7 @@ float Width(TTF_Font* face, std::string_view text) {
 
 float MeasureLine(const std::shared_ptr<const Font>& font, int pixelSize, std::string_view utf8) {
     std::string error;
-    TTF_Font* face = font ? Faces().Get(font, std::max(pixelSize, 1), error) : nullptr;
+    TTF_Font* face = font ? Faces().Get(font, std::max(pixelSize, 1), 0, error) : nullptr;
     return face != nullptr ? Width(face, utf8) : 0.0f;
 }
 
@@ -95,13 +98,17 @@ bool RasterizeText(const std::shared_ptr<const Font>& font, std::string_view utf
         error = "no font";
         return false;
     }
-    TTF_Font* face = Faces().Get(font, std::clamp(style.pixelSize, 1, 1024), error);
-    if (face == nullptr) return false;
+    const int pixelSize = std::clamp(style.pixelSize, 1, 1024);
+    const int outline = std::clamp(style.outlinePixels, 0, 64);
+    // Lines are wrapped and spaced by the plain face, so an outline grows the text, never reflows it.
+    TTF_Font* plain = Faces().Get(font, pixelSize, 0, error);
+    TTF_Font* face = outline > 0 ? Faces().Get(font, pixelSize, outline, error) : plain;
+    if (plain == nullptr || face == nullptr) return false;
 
     const std::vector<std::string> lines =
-        WrapText(utf8, style.wrapWidth, [face](std::string_view s) { return Width(face, s); });
-    const float skip = static_cast<float>(TTF_FontLineSkip(face)) * std::max(style.lineSpacing, 0.0f);
-    const int ascentBox = TTF_FontHeight(face);
+        WrapText(utf8, style.wrapWidth, [plain](std::string_view s) { return Width(plain, s); });
+    const float skip = static_cast<float>(TTF_FontLineSkip(plain)) * std::max(style.lineSpacing, 0.0f);
+    const int ascentBox = TTF_FontHeight(plain) + 2 * outline;
     out.lineCount = static_cast<int>(lines.size());
     out.lineHeight = skip;
 

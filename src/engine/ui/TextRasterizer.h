@@ -18,6 +18,8 @@ struct TextStyle {
     float wrapWidth = 0.0f;  // pixels; 0 wraps only at newlines
     TextAlignH align = TextAlignH::Left;
     float lineSpacing = 1.0f;
+    // Pixels of outline around every glyph, drawn by the font library; 0 renders the plain glyphs.
+    int outlinePixels = 0;
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 

@@ -6,7 +6,6 @@
 #include <ctime>
 #include <fstream>
 #include <system_error>
-#include <thread>
 
 #include "app/DataReset.h"
 #include "app/DemoComponents.h"
@@ -61,7 +60,9 @@ App::~App() {
 }
 
 bool App::Start(std::string& error) {
-    engine::Log::SetThreshold(options_.logLevel);
+    // Every record reaches the log file; the terminal shows what --log-level asks for.
+    engine::Log::SetThreshold(engine::LogLevel::Info);
+    engine::Log::SetStderrThreshold(options_.logLevel);
     assetRoot_ = engine::Resources::ResolveRoot(options_.assets, QUORVIN_SOURCE_ASSETS, error);
     if (assetRoot_.empty()) return false;
     engine::Resources::SetRoot(assetRoot_);
@@ -74,18 +75,24 @@ bool App::Start(std::string& error) {
         engine::Log::Info("--reset: removed " + std::to_string(removed.size()) + " saved file(s) from " + dataDir_.string());
     }
 
+    // The details go to a file, for players who start the game without a terminal and for anyone
+    // looking into a run after it.
+    auto file = std::make_shared<std::ofstream>(dataDir_ / "quorvin.log", std::ios::app);
+    if (*file) {
+        logSink_ = engine::Log::AddSink([file](const engine::LogRecord& r) {
+            *file << engine::Log::LevelName(r.level) << ": " << r.message << '\n';
+            file->flush();
+        });
+    }
     if (options_.headless) {
         host_ = HeadlessHost::Create(options_.width, options_.height, error);
     } else {
-        // The window's log also goes to a file, for players who start it without a terminal.
-        auto file = std::make_shared<std::ofstream>(dataDir_ / "quorvin.log", std::ios::app);
-        if (*file) {
-            logSink_ = engine::Log::AddSink([file](const engine::LogRecord& r) {
-                *file << engine::Log::LevelName(r.level) << ": " << r.message << '\n';
-                file->flush();
-            });
-        }
         host_ = WindowHost::Create(options_.width, options_.height, error);
+        if (host_) {
+            std::printf("quorvin: Esc quits, F12 writes a screenshot to %s; the log is %s\n",
+                        (dataDir_ / "screenshots").string().c_str(), (dataDir_ / "quorvin.log").string().c_str());
+            std::fflush(stdout);
+        }
     }
     if (!host_) return false;
 
@@ -182,6 +189,8 @@ bool App::Loop(std::string& error) {
         });
         if (events.screenshot) screenshotRequested_ = true;
         const bool quitting = events.quit || quitRequested_;
+        // Nothing more is shown after a quit: leave at once, unless the run still owes its screenshot.
+        if (quitting && !(options_.screenshot && !screenshotTaken_)) break;
         if (script_ && !script_->Feed(*world_, frameTime, error)) return false;
 
         world_->Step(dt);
@@ -198,7 +207,7 @@ bool App::Loop(std::string& error) {
 
         if (host_->interactive() && frameBudget > 0.0) {
             const double spent = WallSeconds() - frameStart;
-            if (spent < frameBudget) std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - spent));
+            if (spent < frameBudget) host_->Idle(frameBudget - spent);
         }
     }
     if (options_.screenshot && !screenshotTaken_) {

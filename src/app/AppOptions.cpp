@@ -59,7 +59,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     int every = 1;
     std::string input;
     std::string record;
-    std::string logLevel = "info";
+    std::string logLevel = "warning";
     unsigned adsSeed = 0;
 
     cli.add_flag("--headless", o.headless, "Render offscreen with the software renderer, no window");
@@ -77,7 +77,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     auto* everyOpt = cli.add_option("--every", every, "Frame interval of --capture (default 1)");
     auto* inputOpt = cli.add_option("--input", input, "Play scripted pointer events from a JSON-lines file");
     auto* recordOpt = cli.add_option("--record", record, "Write the player's pointer events as JSON lines");
-    cli.add_option("--log-level", logLevel, "info, warning, error or off");
+    cli.add_option("--log-level", logLevel,
+                   "What the terminal shows: info, warning (default), error or off; <data dir>/quorvin.log keeps all");
+    cli.add_flag("--debug-version", o.debugVersion, "Run as a debug version: the in-game log viewer (F1), no interstitials");
     cli.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
     cli.add_flag("--collect-glyphs", o.collectGlyphs, "Print the characters the game's texts need, then exit");
     cli.add_option("--ads-fill", o.ads.fill, "Simulated ads: chance that a load finds an ad (default 1)");

@@ -28,7 +28,8 @@ struct AppOptions {
     int captureEvery = 1;
     std::optional<std::filesystem::path> input;
     std::optional<std::filesystem::path> record;
-    engine::LogLevel logLevel = engine::LogLevel::Info;
+    engine::LogLevel logLevel = engine::LogLevel::Warning;  // the terminal's; the log file takes every record
+    bool debugVersion = false;  // GameData.isDebugVersion for this run
     bool demo = false;           // the engine's demo scene instead of the game
     bool collectGlyphs = false;  // print the characters the texts need, then exit
     quorvin::AdSimulationOptions ads;  // --ads-*: how the simulated ad networks behave

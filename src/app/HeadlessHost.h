@@ -15,6 +15,7 @@ public:
     [[nodiscard]] engine::RenderBackend& backend() override;
     [[nodiscard]] HostEvents Poll(const engine::Renderer& renderer, const PointerSink& sink) override;
     void Present() override;
+    void Idle(double /*seconds*/) override {}
     [[nodiscard]] bool interactive() const override { return false; }
 
 private:

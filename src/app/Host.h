@@ -32,6 +32,9 @@ public:
     [[nodiscard]] virtual HostEvents Poll(const engine::Renderer& renderer, const PointerSink& sink) = 0;
     virtual void Present() = 0;
     [[nodiscard]] virtual bool interactive() const = 0;
+    // Waits out the rest of a frame, returning early when a platform event (a key, the window's
+    // close) arrives, so that a quit never waits for the frame's end.
+    virtual void Idle(double seconds) = 0;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <map>
 
 #include "engine/audio/AudioDevice.h"
@@ -93,7 +94,10 @@ std::unique_ptr<WindowHost> WindowHost::Create(int width, int height, std::strin
     // A machine without sound still plays: sources keep their state silently.
     std::string audioError;
     m.audioOpened = engine::AudioDevice::Instance().Open(audioError);
-    if (!m.audioOpened) engine::Log::Info("playing without sound: " + audioError);
+    if (!m.audioOpened) {
+        engine::Log::Info("playing without sound: " + audioError);
+        std::printf("quorvin: no sound device found, playing without sound\n");
+    }
     return host;
 }
 
@@ -146,5 +150,11 @@ HostEvents WindowHost::Poll(const engine::Renderer& renderer, const PointerSink&
 }
 
 void WindowHost::Present() { impl_->backend->Present(); }
+
+void WindowHost::Idle(double seconds) {
+    const int milliseconds = static_cast<int>(seconds * 1000.0);
+    // Leaves the event queued for the next Poll.
+    if (milliseconds > 0) (void)SDL_WaitEventTimeout(nullptr, milliseconds);
+}
 
 }  // namespace app

@@ -69,7 +69,7 @@ void AnalyticsService::Record(const char* what, nlohmann::ordered_json line) {
                      line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
         return;
     }
-    if (log_.IsVerbose()) log_.Info(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    // The record goes to analytics.jsonl only: echoing it would fill the player's terminal and log.
     recorder_.Record(std::move(line));
 }
 

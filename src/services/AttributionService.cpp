@@ -80,7 +80,7 @@ void AttributionService::Record(const char* event, nlohmann::ordered_json fields
     line.update(fields);
     line["device_id"] = deviceId;
     line["t"] = SecondsSinceEpoch();
-    log_.Info(Dump(line));
+    // Kept in attribution.jsonl only, never echoed to the log.
     recorder_.Record(std::move(line));
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 
 namespace engine {
 
@@ -64,6 +65,8 @@ AudioDevice::~AudioDevice() {
 
 bool AudioDevice::Open(std::string& error) {
     if (open_) return true;
+    // Without a sound card the sound system prints pages of its own errors; ours says it once.
+    const platform::StderrSilence quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("audio: no audio subsystem: ") + SDL_GetError();
         return false;

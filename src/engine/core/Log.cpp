@@ -14,6 +14,7 @@ struct LogState {
     int nextId = 1;
     bool stderrEnabled = true;
     LogLevel threshold = LogLevel::Info;
+    LogLevel stderrThreshold = LogLevel::Info;
 };
 
 LogState& State() {
@@ -33,7 +34,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     {
         std::lock_guard lock(state.mutex);
         if (level < state.threshold || level == LogLevel::Off) return;
-        if (state.stderrEnabled) {
+        if (state.stderrEnabled && level >= state.stderrThreshold) {
             std::fprintf(stderr, "[%s] %.*s\n", LevelName(level).data(), static_cast<int>(message.size()),
                          message.data());
         }
@@ -66,6 +67,11 @@ int Log::AddSink(Sink sink) {
 void Log::RemoveSink(int id) {
     std::lock_guard lock(State().mutex);
     State().sinks.erase(id);
+}
+
+void Log::SetStderrThreshold(LogLevel level) {
+    std::lock_guard lock(State().mutex);
+    State().stderrThreshold = level;
 }
 
 void Log::SetStderrEnabled(bool enabled) {

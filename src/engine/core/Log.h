@@ -33,6 +33,9 @@ public:
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
     static void SetStderrEnabled(bool enabled);
+    // Standard error shows only records at or above this level (the other sinks get them all):
+    // a player's terminal stays quiet while the log file keeps the details.
+    static void SetStderrThreshold(LogLevel level);
 
     [[nodiscard]] static std::string_view LevelName(LogLevel level);
     [[nodiscard]] static bool ParseLevel(std::string_view text, LogLevel& out);

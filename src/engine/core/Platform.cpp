@@ -1,10 +1,12 @@
 #include "engine/core/Platform.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -88,6 +90,27 @@ void Vibrate(int milliseconds) {
     // Browsers without the vibration call answer with an error; there is nothing else to try.
     (void)emscripten_vibrate(milliseconds);
 #endif
+}
+
+StderrSilence::StderrSilence() {
+#ifndef __EMSCRIPTEN__
+    std::fflush(stderr);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return;
+    saved_ = ::dup(STDERR_FILENO);
+    if (saved_ >= 0 && ::dup2(null, STDERR_FILENO) < 0) {
+        ::close(saved_);
+        saved_ = -1;
+    }
+    ::close(null);
+#endif
+}
+
+StderrSilence::~StderrSilence() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    (void)::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
 }
 
 }  // namespace platform

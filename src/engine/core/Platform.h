@@ -29,5 +29,18 @@ namespace platform {
 // nothing on the desktop.
 void Vibrate(int milliseconds);
 
+// While it lives, the process's standard error goes nowhere: for libraries that print their own
+// noise there (the sound system on a machine without a sound card). Main thread, start-up only.
+class StderrSilence {
+public:
+    StderrSilence();
+    ~StderrSilence();
+    StderrSilence(const StderrSilence&) = delete;
+    StderrSilence& operator=(const StderrSilence&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 }  // namespace platform
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "app/HeadlessHost.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/LogViewer.h"
 #include "app/WindowHost.h"
 #include "engine/content/EngineComponents.h"
 #include "engine/content/Resources.h"
@@ -115,6 +116,7 @@ bool App::Start(std::string& error) {
 
     world_ = std::make_unique<engine::World>();
     world_->settings().platform = options_.platform;
+    world_->settings().debugVersion = options_.debugVersion;
     renderer_ = &world_->AddSystem(std::make_unique<engine::Renderer>(host_->backend()));
     (void)engine::InputRouter::For(*world_);
     engine::RegisterEngineComponents();
@@ -188,6 +190,7 @@ bool App::Loop(std::string& error) {
             }
         });
         if (events.screenshot) screenshotRequested_ = true;
+        if (events.logViewer) LogViewer::Toggle(*world_);
         const bool quitting = events.quit || quitRequested_;
         // Nothing more is shown after a quit: leave at once, unless the run still owes its screenshot.
         if (quitting && !(options_.screenshot && !screenshotTaken_)) break;

@@ -4,6 +4,9 @@
 
 #include "app/AdOverlay.h"
 #include "app/App.h"
+#include "app/LogViewer.h"
+#include "data/GameData.h"
+#include "engine/core/Log.h"
 #include "bridge/PlatformServices.h"
 #include "engine/content/Resources.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -33,7 +36,17 @@ bool BootQuorvin(App& app, std::string& error) {
     if (!app.options().headless) services.presenter = AdOverlay::Create(app.world());
     if (!quorvin::PlatformServices::Install(app.world(), std::move(services), error)) return false;
 
-    return quorvin::BootGame(app.world(), error);
+    if (!quorvin::BootGame(app.world(), error)) return false;
+    InstallDebugTools(app.world());
+    return true;
+}
+
+bool InstallDebugTools(engine::World& world) {
+    const quorvin::GameData* store = quorvin::GameData::Instance();
+    if (store == nullptr || !store->isDebugVersion) return false;
+    (void)LogViewer::Install(world);
+    engine::Log::Info("debug version: F1 or a three-finger tap shows the log");
+    return true;
 }
 
 int RunGlyphCollection(const AppOptions& options) {

@@ -16,6 +16,7 @@ namespace app {
 struct HostEvents {
     bool quit = false;        // the window closed or Esc
     bool screenshot = false;  // F12
+    bool logViewer = false;   // F1 or a three-finger tap: the debug version's log viewer
 };
 
 class Host {

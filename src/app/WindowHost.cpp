@@ -116,6 +116,7 @@ HostEvents WindowHost::Poll(const engine::Renderer& renderer, const PointerSink&
                 if (e.key.repeat != 0) break;
                 if (e.key.keysym.sym == SDLK_ESCAPE) out.quit = true;
                 if (e.key.keysym.sym == SDLK_F12) out.screenshot = true;
+                if (e.key.keysym.sym == SDLK_F1) out.logViewer = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -139,6 +140,8 @@ HostEvents WindowHost::Poll(const engine::Renderer& renderer, const PointerSink&
                                                    : e.type == SDL_FINGERUP   ? engine::PointerPhase::Up
                                                                               : engine::PointerPhase::Drag;
                 sink({phase, id, renderer.PixelToCanvas(pixel)});
+                // The third finger down at once is the debug version's gesture.
+                if (e.type == SDL_FINGERDOWN && m.fingers.size() == 3) out.logViewer = true;
                 if (e.type == SDL_FINGERUP) m.fingers.erase(e.tfinger.fingerId);
                 break;
             }

@@ -26,6 +26,8 @@ void GameData::Awake() {
     // A second store replaces the first as the instance; one per game is expected.
     instance = this;
     if (!isTest) engine::SceneManager::DontDestroyOnLoad(node());
+    // A debug run (--debug-version) is a debug version whatever the scene says.
+    if (world().settings().debugVersion) isDebugVersion = true;
     Initialise();
     levelDataManager = DataManager::m_LevelDataManager;
     // Reads both documents now, before any other system asks.

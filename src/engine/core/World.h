@@ -24,6 +24,8 @@ struct WorldSettings {
     int targetFrameRate = 60;
     bool multiTouchEnabled = true;
     RuntimePlatform platform = RuntimePlatform::Desktop;
+    // The run is a debug version (a command-line switch): content may turn on its developer tools.
+    bool debugVersion = false;
 };
 
 class World {

@@ -1,6 +1,7 @@
 #include "ui/RegisterUiComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "ui/FirstPlayGuide.h"
 #include "ui/LoadPanel.h"
 #include "ui/LoadSceneManager.h"
 #include "ui/SettingsPanel.h"
@@ -14,6 +15,7 @@ void RegisterUiComponents() {
     registry.Register<LoadPanel>(LoadPanel::kTypeName);
     registry.Register<LoadSceneManager>(LoadSceneManager::kTypeName);
     registry.Register<SettingsPanel>(SettingsPanel::kTypeName);
+    registry.Register<FirstPlayGuide>(FirstPlayGuide::kTypeName);
 }
 
 }  // namespace quorvin

@@ -116,8 +116,11 @@ const char* KindTitle(const services::AdPresentation& ad) {
 // itself; the close button ends it early, which forfeits a reward.
 class AdScreen final : public engine::Component {
 public:
-    AdScreen(services::AdPresentationReply reply, double lengthSeconds)
-        : reply_(std::move(reply)), lengthSeconds_(lengthSeconds) {}
+    AdScreen(services::AdPresentationReply reply, std::string placementId, double lengthSeconds, bool displayOnly)
+        : reply_(std::move(reply)),
+          placementId_(std::move(placementId)),
+          lengthSeconds_(lengthSeconds),
+          displayOnly_(displayOnly) {}
 
     [[nodiscard]] const char* TypeName() const override { return "AdScreen"; }
 
@@ -133,12 +136,20 @@ public:
     // A newer ad replaces this one: the player did not get to watch it to the end.
     void Supersede() { Finish(true); }
     [[nodiscard]] bool finished() const { return finished_; }
+    [[nodiscard]] const std::string& placementId() const { return placementId_; }
+    // The service ended the ad itself: off screen, with no answer of ours.
+    void Dismiss() {
+        if (finished_) return;
+        finished_ = true;
+        world().Destroy(node());
+    }
 
 protected:
     void Awake() override { shownAt_ = world().time(); }
     void Update(float /*dt*/) override {
         if (finished_) return;
-        if (Elapsed() + kTimeEpsilon >= lengthSeconds_) {
+        // Shown only: the service ends it (Dismiss), on its own clock.
+        if (!displayOnly_ && Elapsed() + kTimeEpsilon >= lengthSeconds_) {
             Finish(false);
             return;
         }
@@ -173,7 +184,9 @@ private:
     }
 
     services::AdPresentationReply reply_;
+    std::string placementId_;
     double lengthSeconds_ = 0.0;
+    bool displayOnly_ = false;
     double shownAt_ = 0.0;
     engine::Text* countdown_ = nullptr;  // a child of this node
     int shownSeconds_ = -1;
@@ -210,7 +223,8 @@ std::vector<engine::Node*> LiveRootsWith(engine::World& world, const char* name)
     return out;
 }
 
-void BuildScreen(engine::World& world, const services::AdPresentation& ad, services::AdPresentationReply reply) {
+void BuildScreen(engine::World& world, const services::AdPresentation& ad, services::AdPresentationReply reply,
+                 bool displayOnly) {
     for (engine::Node* old : LiveRootsWith(world, AdOverlay::kScreenName)) {
         if (auto* screen = old->GetComponent<AdScreen>(); screen != nullptr && !screen->finished()) {
             engine::Log::Warning("ad overlay: " + ad.placementId +
@@ -220,7 +234,7 @@ void BuildScreen(engine::World& world, const services::AdPresentation& ad, servi
     }
 
     engine::Node& root = CanvasRoot(world, AdOverlay::kScreenName, AdOverlay::kSortingOrder);
-    auto& screen = root.AddComponent<AdScreen>(std::move(reply), ad.lengthSeconds);
+    auto& screen = root.AddComponent<AdScreen>(std::move(reply), ad.placementId, ad.lengthSeconds, displayOnly);
 
     // The panel covers the whole view, so no press reaches the game while the ad is up.
     engine::Node& panel = Element(root, AdOverlay::kPanelName, Stretch());
@@ -306,8 +320,8 @@ private:
 
 }  // namespace
 
-std::shared_ptr<AdOverlay> AdOverlay::Create(engine::World& world) {
-    auto overlay = std::make_shared<AdOverlay>(Key{}, world);
+std::shared_ptr<AdOverlay> AdOverlay::Create(engine::World& world, bool displayOnly) {
+    auto overlay = std::make_shared<AdOverlay>(Key{}, world, displayOnly);
     auto* link = world.GetSystem<AdOverlayLink>();
     if (link == nullptr) link = &world.AddSystem(std::make_unique<AdOverlayLink>());
     link->Add(overlay);
@@ -333,12 +347,23 @@ void AdOverlay::Post(std::function<void(engine::World&)> build) {
 }
 
 void AdOverlay::Present(const services::AdPresentation& ad, services::AdPresentationReply reply) {
-    Post([ad, reply = std::move(reply)](engine::World& world) mutable { BuildScreen(world, ad, std::move(reply)); });
+    Post([ad, reply = std::move(reply), displayOnly = displayOnly_](engine::World& world) mutable {
+        BuildScreen(world, ad, std::move(reply), displayOnly);
+    });
 }
 
 void AdOverlay::ShowBanner(const services::BannerPresentation& banner, services::BannerReply reply) {
     Post([banner, reply = std::move(reply)](engine::World& world) mutable {
         BuildBanner(world, banner, std::move(reply));
+    });
+}
+
+void AdOverlay::Dismiss(const std::string& placementId) {
+    Post([placementId](engine::World& world) {
+        for (engine::Node* root : LiveRootsWith(world, kScreenName)) {
+            auto* screen = root->GetComponent<AdScreen>();
+            if (screen != nullptr && screen->placementId() == placementId) screen->Dismiss();
+        }
     });
 }
 

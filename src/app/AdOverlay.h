@@ -36,11 +36,15 @@ public:
     static constexpr std::int32_t kSortingOrder = 30000;
     static constexpr std::int32_t kBannerSortingOrder = 29000;
 
-    [[nodiscard]] static std::shared_ptr<AdOverlay> Create(engine::World& world);
+    // `displayOnly` (headless runs): the ads are drawn, but the service's simulated player decides
+    // how each ends, and the service takes it away.
+    [[nodiscard]] static std::shared_ptr<AdOverlay> Create(engine::World& world, bool displayOnly = false);
 
     void Present(const services::AdPresentation& ad, services::AdPresentationReply reply) override;
     void ShowBanner(const services::BannerPresentation& banner, services::BannerReply reply) override;
     void HideBanner(const std::string& placementId) override;
+    [[nodiscard]] bool displayOnly() const override { return displayOnly_; }
+    void Dismiss(const std::string& placementId) override;
 
     // Nothing is posted to the world any more. Safe from any thread, more than once.
     void Detach();
@@ -50,7 +54,7 @@ private:
     struct Key {};
 
 public:
-    AdOverlay(Key, engine::World& world) : world_(&world) {}
+    AdOverlay(Key, engine::World& world, bool displayOnly) : world_(&world), displayOnly_(displayOnly) {}
 
 private:
     // Runs `build` on the main thread at the next frame, if the world is still there.
@@ -58,6 +62,7 @@ private:
 
     mutable std::mutex mutex_;
     engine::World* world_ = nullptr;  // null once detached
+    bool displayOnly_ = false;
 };
 
 }  // namespace app

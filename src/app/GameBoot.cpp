@@ -32,8 +32,9 @@ bool BootQuorvin(App& app, std::string& error) {
     services.screenWidth = app.options().width;
     services.screenHeight = app.options().height;
     services.ads = app.options().ads;
-    // In the window the player watches an ad and may close it; headless it ends by itself.
-    if (!app.options().headless) services.presenter = AdOverlay::Create(app.world());
+    // In the window the player watches an ad and may close it; headless it is drawn all the same,
+    // for captures, and ends as the simulated player decides.
+    services.presenter = AdOverlay::Create(app.world(), app.options().headless);
     if (!quorvin::PlatformServices::Install(app.world(), std::move(services), error)) return false;
 
     if (!quorvin::BootGame(app.world(), error)) return false;

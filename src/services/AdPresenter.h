@@ -1,7 +1,7 @@
 #pragma once
-// How a host (the game window) puts the simulated ads on screen. Without a presenter the ad
-// service is headless: a full-screen ad completes by itself after its length, and a banner is
-// only "shown" in the service's state.
+// How a host (the game window) puts the simulated ads on screen. Without a presenter, or with one
+// that only displays, the ad service plays the simulated player: a full-screen ad completes by
+// itself after its length (or closes early), and a banner's clicks are simulated too.
 #include <functional>
 #include <string>
 
@@ -45,6 +45,13 @@ public:
     virtual void Present(const AdPresentation& ad, AdPresentationReply reply) = 0;
     virtual void ShowBanner(const BannerPresentation& banner, BannerReply reply) = 0;
     virtual void HideBanner(const std::string& placementId) = 0;
+
+    // A presenter that only shows (a headless run's captures): the simulated player still decides
+    // when a full-screen ad ends, clicks and closes, on the service's clock, and the service takes
+    // the ad off screen with Dismiss. Its replies still count if they come first.
+    [[nodiscard]] virtual bool displayOnly() const { return false; }
+    // The full-screen ad of this placement is over (called on the service's worker thread).
+    virtual void Dismiss(const std::string& /*placementId*/) {}
 };
 
 }  // namespace services

@@ -90,7 +90,7 @@ void AdService::BeginShow(std::uint64_t showId) {
         presentation.lengthSeconds = sim_.adLengthSeconds;
         presentation.rewarded = show.format == AdFormat::RewardedVideo;
         presenter->Present(presentation, MakeReply(showId));
-        return;
+        if (!presenter->displayOnly()) return;
     }
     // Headless: the simulated player watches, maybe taps, maybe closes early.
     if (show.clicks) {
@@ -142,6 +142,7 @@ void AdService::FinishShow(std::uint64_t showId, bool closedEarly) {
     const std::string& placementId = show.ad.placementId;
     log_.Info(std::string(ToString(show.format)) + " " + placementId + " (" + show.ad.showId + ") " +
               (closedEarly ? "closed early" : "watched to the end"));
+    if (const auto presenter = Presenter(); presenter && presenter->displayOnly()) presenter->Dismiss(placementId);
     if (show.format == AdFormat::Interstitial) {
         NotifyInterstitial([&](InterstitialListener& listener) {
             if (!closedEarly) listener.OnVideoEnded(placementId, show.ad);

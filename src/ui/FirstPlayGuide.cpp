@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/UISimple.h"
 #include "ui/UiBuild.h"
 
 namespace quorvin {
@@ -167,8 +168,13 @@ void FirstPlayGuide::Update(float dt) {
         case Phase::Select: {
             const int tap = static_cast<int>(phaseTime_ / kTapPeriod);
             const float p = std::fmod(phaseTime_, kTapPeriod) / kTapPeriod;
-            // Item taps alternate between the two slots, so neither is singled out.
+            // Item taps alternate between the two slots, so neither is singled out; once a hint has
+            // shown the right one, only that one can be chosen.
             const engine::Node* target = phase_ == Phase::Start ? startBtn : (tap % 2 == 0 ? select_0 : select_1);
+            const UISimple* hud = UISimple::Instance();
+            if (phase_ == Phase::Select && hud != nullptr && hud->isCurrentInTipState) {
+                target = hud->currentSlectIsBaseOrder ? select_0 : select_1;
+            }
             const Vec2 goal = CanvasPoint(*target);
             const float in = Smooth(p / 0.35f);
             const float out = Smooth((p - 0.7f) / 0.3f);

@@ -294,3 +294,25 @@ TEST_F(AdOverlayTest, TheAdServiceRewardsOnlyAVideoWatchedToItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// Headless runs draw the ads for their captures, but the simulated player ends them.
+TEST_F(AdOverlayTest, ADisplayOnlyOverlayLeavesTheEndToTheServiceAndGoesOnDismiss) {
+    const auto shown = app::AdOverlay::Create(tw.world(), true);
+    EXPECT_TRUE(shown->displayOnly());
+    FromWorker([&] { shown->Present(Ad(services::AdFormat::RewardedVideo, 1.0), answers.Reply()); });
+    tw.Step(1, 0.25f);
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_EQ(PressedAt({540, 1500}), app::AdOverlay::kScreenName) << "it covers the game as on a phone";
+    tw.Step(8, 0.25f);
+    ASSERT_NE(Screen(), nullptr) << "its countdown ran out, but the service decides";
+    EXPECT_TRUE(answers.Get().empty());
+
+    FromWorker([&] { shown->Dismiss("p-0001"); });
+    tw.Step();
+    EXPECT_EQ(Screen(), nullptr);
+    EXPECT_TRUE(answers.Get().empty()) << "the service's own end is not answered back";
+}
+
+}  // namespace

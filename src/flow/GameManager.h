@@ -101,6 +101,8 @@ private:
     engine::Sequence WaitActionWhenArriveTargerPos(float waitTime);
     engine::Sequence WaitPlayFSuccessProcess(bool isNeedProcessAni, float processTime);
     engine::Sequence WaitPlayFailedProcess(bool isNeedProcessAni, float processTime);
+    // The loaded level slides in while the last one leaves towards `lastLevelOut`; shared by both outcomes.
+    engine::Sequence SlideInLoadedLevel(engine::Vec3 lastLevelOut, bool isNextLevel);
 
     static inline GameManager* instance = nullptr;
 

@@ -15,7 +15,7 @@
 #include "app/InputScript.h"
 #include "app/QuorvinIdentity.h"
 #include "app/WindowHost.h"
-#include "engine/content/EngineComponents.h"
+#include "engine/content/RegisterEngineComponents.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/content/Template.h"

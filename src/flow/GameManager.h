@@ -28,7 +28,8 @@ public:
     static constexpr float kCameraMoveTime = 0.5f;
     static constexpr float kLevelSlideTime = 1.0f;
 
-    [[nodiscard]] const char* TypeName() const override { return "GameManager"; }
+    static constexpr const char* kTypeName = "GameManager";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
 
     // The game flow created last and still alive, or null.

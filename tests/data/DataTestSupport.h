@@ -11,7 +11,7 @@
 #include "data/DebugTool.h"
 #include "data/GameData.h"
 #include "data/RegisterDataComponents.h"
-#include "engine/content/EngineComponents.h"
+#include "engine/content/RegisterEngineComponents.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "support/TestWorld.h"
 

@@ -12,7 +12,8 @@ namespace {
 // Logs "<label>@<frame>" for each step, so tests read the order and the frame of every step.
 class Nester : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "Nester"; }
+    static constexpr const char* kTypeName = "Nester";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     std::vector<std::string> log;
 
     void Mark(const std::string& label) { log.push_back(label + "@" + std::to_string(world().frameCount())); }

@@ -19,7 +19,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Node.h"
 #include "engine/render/SpriteRenderer.h"
-#include "level/LevelComponents.h"
+#include "animation/RegisterAnimationComponents.h"
+#include "level/RegisterLevelComponents.h"
 #include "level/LevelMake.h"
 #include "level/LevelOutcomeSink.h"
 #include "support/TestWorld.h"
@@ -31,9 +32,10 @@ using testing_support::ReadFixture;
 // Characters in fixtures use the skeleton "Skeletons/Hero", whose animations are idle, space, lead0,
 // lead1, win, flead0, flead1 and lose.
 inline void PrepareCharacterContent(testing_support::TestWorld& tw) {
-    engine::ComponentRegistry::Instance().Register<engine::SkeletonAnimation>("SkeletonAnimation");
+    engine::ComponentRegistry::Instance().Register<engine::SkeletonAnimation>();
     engine::RegisterSkeletonDataKind();
     quorvin::RegisterLevelComponents();
+    quorvin::RegisterAnimationComponents();
     tw.WriteFile("Skeletons/Hero.json", ReadFixture("level/hero_skeleton.json"));
 }
 

@@ -14,6 +14,7 @@
 #include "engine/content/RegisterEngineComponents.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "support/TestWorld.h"
+#include "flow/ProcessState.h"
 
 namespace data_test {
 
@@ -40,17 +41,14 @@ inline constexpr std::string_view kTitlesCn = R"(<LevelDatas>
 class DataTest : public ::testing::Test {
 protected:
     DataTest() {
+        quorvin::ResetProcessState();
         engine::PlayerPrefs::Install(engine::Prefs::OpenInMemory());
-        quorvin::DataManager::Reset();
-        quorvin::DebugTool::isNeedPopLog = true;
         engine::RegisterEngineComponents();
         quorvin::RegisterDataComponents();
     }
     ~DataTest() override {
         tw.world().DestroyAll();
-        engine::PlayerPrefs::Reset();
-        quorvin::DataManager::Reset();
-        quorvin::DebugTool::isNeedPopLog = true;
+        quorvin::ResetProcessState();
     }
 
     void WriteCatalogue() {

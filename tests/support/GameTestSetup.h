@@ -11,18 +11,13 @@
 #include "level/LevelTestSupport.h"
 #include "support/Fixtures.h"
 #include "support/TestWorld.h"
+#include "flow/ProcessState.h"
 
 namespace testing_support {
 
-inline void ResetGameStatics() {
-    quorvin::DataManager::Reset();
-    quorvin::DebugTool::isNeedPopLog = true;
-    quorvin::AndroidPermissionMgr::permissionList.clear();
-}
-
 inline void PrepareGameWorld(TestWorld& tw) {
+    quorvin::ResetProcessState();
     engine::PlayerPrefs::Install(engine::Prefs::OpenInMemory());
-    ResetGameStatics();
     quorvin::RegisterGameComponents();
     for (const char* name : {"Click", "PopSelect", "Plush", "SelectRight", "SelectWrong", "PopHand"}) {
         tw.WriteFile(std::string("Audio/") + name + ".wav", level_test::TinyWav());
@@ -34,8 +29,7 @@ inline void PrepareGameWorld(TestWorld& tw) {
 inline void TearDownGameWorld(TestWorld& tw, float dt) {
     tw.world().DestroyAll();
     tw.Step(1, dt);
-    engine::PlayerPrefs::Reset();
-    ResetGameStatics();
+    quorvin::ResetProcessState();
 }
 
 }  // namespace testing_support

@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "support/TestWorld.h"
 #include "ui/GlyphCollection.h"
+#include "flow/ProcessState.h"
 
 namespace {
 
@@ -27,9 +28,9 @@ class ShippedContentTest : public ::testing::Test {
 protected:
     ShippedContentTest() {
         engine::RegisterEngineComponents();
-        quorvin::DataManager::Reset();
+        quorvin::ResetProcessState();
     }
-    ~ShippedContentTest() override { quorvin::DataManager::Reset(); }
+    ~ShippedContentTest() override { quorvin::ResetProcessState(); }
 
     testing_support::TestWorld tw;
     testing_support::ScopedResourceRoot assets{QUORVIN_SOURCE_ASSETS};

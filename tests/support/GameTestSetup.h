@@ -11,6 +11,7 @@
 #include "level/LevelTestSupport.h"
 #include "support/Fixtures.h"
 #include "support/TestWorld.h"
+#include "support/Wav.h"
 #include "flow/ProcessState.h"
 
 namespace testing_support {
@@ -20,7 +21,7 @@ inline void PrepareGameWorld(TestWorld& tw) {
     engine::PlayerPrefs::Install(engine::Prefs::OpenInMemory());
     quorvin::RegisterGameComponents();
     for (const char* name : {"Click", "PopSelect", "Plush", "SelectRight", "SelectWrong", "PopHand"}) {
-        tw.WriteFile(std::string("Audio/") + name + ".wav", level_test::TinyWav());
+        tw.WriteFile(std::string("Audio/") + name + ".wav", TinyWav());
     }
     tw.WriteFile("Skeletons/Hero.json", ReadFixture("level/hero_skeleton.json"));
 }

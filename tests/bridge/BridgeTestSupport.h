@@ -28,12 +28,12 @@
 #include "data/GameData.h"
 #include "data/RegisterDataComponents.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "flow/ProcessState.h"
 #include "services/AdService.h"
 #include "services/AnalyticsService.h"
 #include "services/AttributionService.h"
 #include "services/Clock.h"
 #include "support/TestWorld.h"
-#include "flow/ProcessState.h"
 
 namespace bridge_test {
 

@@ -13,8 +13,8 @@
 #include "data/RegisterDataComponents.h"
 #include "engine/content/RegisterEngineComponents.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "support/TestWorld.h"
 #include "flow/ProcessState.h"
+#include "support/TestWorld.h"
 
 namespace data_test {
 

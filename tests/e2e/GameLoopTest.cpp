@@ -24,12 +24,12 @@
 #include "engine/ui/RectTransform.h"
 #include "flow/GameComponents.h"
 #include "flow/GameManager.h"
+#include "flow/ProcessState.h"
 #include "level/DragCheck.h"
-#include "services/AnalyticsService.h"
 #include "level/LevelMake.h"
+#include "services/AnalyticsService.h"
 #include "support/TestWorld.h"
 #include "ui/UISimple.h"
-#include "flow/ProcessState.h"
 
 namespace {
 

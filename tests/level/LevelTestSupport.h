@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/RegisterAnimationComponents.h"
 #include "animation/SpineController.h"
 #include "data/AudioManager.h"
 #include "data/RegisterDataComponents.h"
@@ -19,10 +20,9 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Node.h"
 #include "engine/render/SpriteRenderer.h"
-#include "animation/RegisterAnimationComponents.h"
-#include "level/RegisterLevelComponents.h"
 #include "level/LevelMake.h"
 #include "level/LevelOutcomeSink.h"
+#include "level/RegisterLevelComponents.h"
 #include "support/TestWorld.h"
 #include "support/Wav.h"
 

@@ -8,11 +8,11 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "flow/GameComponents.h"
+#include "flow/ProcessState.h"
 #include "level/LevelTestSupport.h"
 #include "support/Fixtures.h"
 #include "support/TestWorld.h"
 #include "support/Wav.h"
-#include "flow/ProcessState.h"
 
 namespace testing_support {
 

@@ -14,12 +14,12 @@
 #include "engine/content/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "flow/ProcessState.h"
 #include "ui/GlyphCollection.h"
 #include "ui/LoadPanel.h"
 #include "ui/LoadSceneManager.h"
 #include "ui/RegisterUiComponents.h"
 #include "ui/UiTestSupport.h"
-#include "flow/ProcessState.h"
 
 namespace {
 

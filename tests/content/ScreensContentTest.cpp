@@ -18,9 +18,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "flow/ProcessState.h"
 #include "support/TestWorld.h"
 #include "ui/GlyphCollection.h"
-#include "flow/ProcessState.h"
 
 namespace {
 

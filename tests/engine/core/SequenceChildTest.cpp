@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace {
 

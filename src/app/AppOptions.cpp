@@ -80,6 +80,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     cli.add_option("--log-level", logLevel, "info, warning, error or off");
     cli.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
     cli.add_flag("--collect-glyphs", o.collectGlyphs, "Print the characters the game's texts need, then exit");
+    cli.add_flag("--validate", o.validate, "Check every level, option item and asset under the asset root, then exit");
     cli.add_option("--ads-fill", o.ads.fill, "Simulated ads: chance that a load finds an ad (default 1)");
     cli.add_option("--ads-latency", o.ads.latency, "Simulated ads: seconds from a load to its answer (default 1)");
     cli.add_option("--ads-fail", o.ads.fail, "Simulated ads: chance that a shown ad fails to play (default 0)");
@@ -140,7 +141,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     }
     if (*adsSeedOpt) o.ads.seed = static_cast<std::uint32_t>(adsSeed);
     if (const std::string adsProblem = o.ads.Validate(); !adsProblem.empty()) return Usage(adsProblem);
-    if (o.headless && !o.collectGlyphs && !o.frames && !o.seconds && !o.screenshotAt) {
+    if (o.headless && !o.collectGlyphs && !o.validate && !o.frames && !o.seconds && !o.screenshotAt) {
         return Usage("--headless needs --frames, --seconds or --screenshot with --at to know when to stop");
     }
     ParsedOptions p;

@@ -31,6 +31,7 @@ struct AppOptions {
     engine::LogLevel logLevel = engine::LogLevel::Info;
     bool demo = false;           // the engine's demo scene instead of the game
     bool collectGlyphs = false;  // print the characters the texts need, then exit
+    bool validate = false;       // check the content, then exit
     quorvin::AdSimulationOptions ads;  // --ads-*: how the simulated ad networks behave
 
     // The fixed dt headless runs and replays use when none is given.

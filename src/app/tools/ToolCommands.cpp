@@ -1,0 +1,25 @@
+#include "app/tools/ToolCommands.h"
+
+#include <cstdio>
+
+#include "app/tools/ContentValidator.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+
+namespace app {
+
+int RunValidation(const AppOptions& options) {
+    std::string error;
+    const auto root = engine::Resources::ResolveRoot(options.assets, QUORVIN_SOURCE_ASSETS, error);
+    if (root.empty()) {
+        std::fprintf(stderr, "quorvin: %s\n", error.c_str());
+        return 1;
+    }
+    const ValidationReport report = ValidateContent(root);
+    for (const ContentFault& fault : report.faults) std::printf("%s\n", fault.Line().c_str());
+    std::printf("%s\n", report.Summary().c_str());
+    if (!report.clean()) std::fprintf(stderr, "quorvin: the content under %s has faults\n", root.string().c_str());
+    return report.clean() ? 0 : 1;
+}
+
+}  // namespace app

@@ -4,6 +4,7 @@
 
 #include "app/AdOverlay.h"
 #include "app/App.h"
+#include "app/tools/ToolCommands.h"
 #include "bridge/PlatformServices.h"
 #include "engine/content/Resources.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -33,7 +34,7 @@ bool BootQuorvin(App& app, std::string& error) {
     if (!app.options().headless) services.presenter = AdOverlay::Create(app.world());
     if (!quorvin::PlatformServices::Install(app.world(), std::move(services), error)) return false;
 
-    return quorvin::BootGame(app.world(), error);
+    return quorvin::BootGame(app.world(), error) && InstallTools(app, error);
 }
 
 int RunGlyphCollection(const AppOptions& options) {

@@ -2,11 +2,26 @@
 
 #include <cstdio>
 
+#include "app/App.h"
+#include "app/tools/AutoPlayer.h"
 #include "app/tools/ContentValidator.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 
 namespace app {
+
+bool InstallTools(App& app, std::string& /*error*/) {
+    const AppOptions& o = app.options();
+    if (o.autoplay) {
+        AutoPlaySettings bot;
+        bot.levels = *o.autoplay;
+        bot.accuracy = o.autoplayAccuracy;
+        bot.seed = o.autoplaySeed;
+        bot.hints = o.autoplayHints;
+        app.AddObserver(std::make_unique<AutoPlayer>(bot));
+    }
+    return true;
+}
 
 int RunValidation(const AppOptions& options) {
     std::string error;

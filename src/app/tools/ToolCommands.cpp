@@ -5,13 +5,24 @@
 #include "app/App.h"
 #include "app/tools/AutoPlayer.h"
 #include "app/tools/ContentValidator.h"
+#include "app/tools/EventTimeline.h"
+#include "bridge/PlatformServices.h"
+#include "app/tools/ServiceClockDriver.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 
 namespace app {
 
-bool InstallTools(App& app, std::string& /*error*/) {
+bool InstallTools(App& app, std::shared_ptr<services::ManualClock> serviceClock, std::string& error) {
     const AppOptions& o = app.options();
+    if (serviceClock) app.AddObserver(std::make_unique<ServiceClockDriver>(std::move(serviceClock)));
+    if (o.events) {
+        // What the services wrote while starting is on disk before the timeline notes where it begins.
+        if (const quorvin::PlatformServices* services = quorvin::PlatformServices::Of(app.world())) services->WaitIdle();
+        std::unique_ptr<EventTimeline> timeline = EventTimeline::Open(*o.events, app.dataDir(), error);
+        if (!timeline) return false;
+        app.AddObserver(std::move(timeline));
+    }
     if (o.autoplay) {
         AutoPlaySettings bot;
         bot.levels = *o.autoplay;

@@ -53,7 +53,7 @@ TEST_F(ContentValidatorTest, TheShippedContentIsClean) {
     const app::ValidationReport report = app::ValidateContent(QUORVIN_SOURCE_ASSETS);
     EXPECT_TRUE(report.clean()) << Lines(report);
     EXPECT_GE(report.levels, 1);
-    EXPECT_EQ(report.optionItems, 2 * report.templates) << "one pair per single-pair level at least";
+    EXPECT_GE(report.optionItems, 2 * report.templates) << "at least one pair per level";
 }
 
 TEST_F(ContentValidatorTest, EachBrokenCopyNamesItsFileAndField) {

@@ -24,7 +24,8 @@ class LevelMake : public engine::Component {
 public:
     using SpriteList = std::vector<engine::SpriteRenderer*>;
 
-    [[nodiscard]] const char* TypeName() const override { return "LevelMake"; }
+    static constexpr const char* kTypeName = "LevelMake";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
 
     // Set-up.

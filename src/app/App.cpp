@@ -13,8 +13,9 @@
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/LogViewer.h"
+#include "app/QuorvinIdentity.h"
 #include "app/WindowHost.h"
-#include "engine/content/EngineComponents.h"
+#include "engine/content/RegisterEngineComponents.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/content/Template.h"
@@ -64,11 +65,11 @@ bool App::Start(std::string& error) {
     // Every record reaches the log file; the terminal shows what --log-level asks for.
     engine::Log::SetThreshold(engine::LogLevel::Info);
     engine::Log::SetStderrThreshold(options_.logLevel);
-    assetRoot_ = engine::Resources::ResolveRoot(options_.assets, QUORVIN_SOURCE_ASSETS, error);
+    assetRoot_ = engine::Resources::ResolveRoot(options_.assets, QuorvinIdentity(), QUORVIN_SOURCE_ASSETS, error);
     if (assetRoot_.empty()) return false;
     engine::Resources::SetRoot(assetRoot_);
 
-    dataDir_ = engine::platform::ResolveDataDir(options_.dataDir, error);
+    dataDir_ = engine::platform::ResolveDataDir(options_.dataDir, QuorvinIdentity(), error);
     if (dataDir_.empty()) return false;
     if (options_.reset) {
         std::vector<std::string> removed;
@@ -195,13 +196,22 @@ bool App::Loop(std::string& error) {
         // Nothing more is shown after a quit: leave at once, unless the run still owes its screenshot.
         if (quitting && !(options_.screenshot && !screenshotTaken_)) break;
         if (script_ && !script_->Feed(*world_, frameTime, error)) return false;
+        for (const auto& observer : observers_) {
+            if (!observer->BeforeStep(*world_, frameTime, error)) return false;
+        }
 
         world_->Step(dt);
+        for (const auto& observer : observers_) {
+            if (!observer->AfterStep(*world_, error)) return false;
+        }
 
         const std::uint64_t frame = world_->frameCount();
         bool last = quitting;
         if (options_.frames && frame >= static_cast<std::uint64_t>(*options_.frames)) last = true;
         if (options_.seconds && world_->time() + kTimeEpsilon >= *options_.seconds) last = true;
+        for (const auto& observer : observers_) {
+            if (observer->Done()) last = true;
+        }
         if (!AfterFrame(last, error)) return false;
         // Headless with only --at: the screenshot was the point of the run.
         if (options_.headless && !options_.frames && !options_.seconds && screenshotTaken_) last = true;
@@ -223,9 +233,26 @@ bool App::Loop(std::string& error) {
     return true;
 }
 
+bool App::FinishObservers(std::string& error) {
+    bool ok = true;
+    for (const auto& observer : observers_) {
+        std::string why;
+        if (!observer->Finish(*world_, why) && ok) {
+            ok = false;
+            error = why;
+        }
+    }
+    return ok;
+}
+
 int App::Run() {
     std::string error;
-    if (!Start(error) || !Loop(error)) {
+    const bool ran = Start(error) && Loop(error);
+    // Observers close their files and print their summaries however the run ended.
+    std::string finishError;
+    const bool finished = world_ == nullptr || FinishObservers(finishError);
+    if (ran && !finished) error = finishError;
+    if (!ran || !finished) {
         std::fprintf(stderr, "quorvin: %s\n", error.c_str());
         return 1;
     }

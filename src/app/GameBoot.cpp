@@ -5,6 +5,8 @@
 #include "app/AdOverlay.h"
 #include "app/App.h"
 #include "app/LogViewer.h"
+#include "app/QuorvinIdentity.h"
+#include "app/tools/ToolCommands.h"
 #include "data/GameData.h"
 #include "engine/core/Log.h"
 #include "bridge/PlatformServices.h"
@@ -35,11 +37,18 @@ bool BootQuorvin(App& app, std::string& error) {
     // In the window the player watches an ad and may close it; headless it is drawn all the same,
     // for captures, and ends as the simulated player decides.
     services.presenter = AdOverlay::Create(app.world(), app.options().headless);
+    // Headless, the services wait on the game clock and roll fixed dice, so a run repeats exactly.
+    std::shared_ptr<services::ManualClock> gameClock;
+    if (app.options().headless) {
+        gameClock = std::make_shared<services::ManualClock>();
+        services.clock = gameClock;
+        if (!services.ads.seed) services.ads.seed = 1;
+    }
     if (!quorvin::PlatformServices::Install(app.world(), std::move(services), error)) return false;
 
     if (!quorvin::BootGame(app.world(), error)) return false;
     InstallDebugTools(app.world());
-    return true;
+    return InstallTools(app, gameClock, error);
 }
 
 bool InstallDebugTools(engine::World& world) {
@@ -52,7 +61,7 @@ bool InstallDebugTools(engine::World& world) {
 
 int RunGlyphCollection(const AppOptions& options) {
     std::string error;
-    const auto root = engine::Resources::ResolveRoot(options.assets, QUORVIN_SOURCE_ASSETS, error);
+    const auto root = engine::Resources::ResolveRoot(options.assets, QuorvinIdentity(), QUORVIN_SOURCE_ASSETS, error);
     if (root.empty()) {
         std::fprintf(stderr, "quorvin: %s\n", error.c_str());
         return 1;

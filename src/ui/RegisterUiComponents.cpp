@@ -11,11 +11,11 @@ namespace quorvin {
 
 void RegisterUiComponents() {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
-    registry.Register<UISimple>(UISimple::kTypeName);
-    registry.Register<LoadPanel>(LoadPanel::kTypeName);
-    registry.Register<LoadSceneManager>(LoadSceneManager::kTypeName);
-    registry.Register<SettingsPanel>(SettingsPanel::kTypeName);
-    registry.Register<FirstPlayGuide>(FirstPlayGuide::kTypeName);
+    registry.Register<UISimple>();
+    registry.Register<LoadPanel>();
+    registry.Register<LoadSceneManager>();
+    registry.Register<SettingsPanel>();
+    registry.Register<FirstPlayGuide>();
 }
 
 }  // namespace quorvin

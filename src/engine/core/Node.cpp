@@ -189,6 +189,7 @@ void Node::UpdateWorldCache() const {
         worldRotation_ = localRotation_;
     }
     worldDirty_ = false;
+    inverseDirty_ = true;
 }
 
 const Mat4& Node::localToWorld() const {
@@ -196,7 +197,14 @@ const Mat4& Node::localToWorld() const {
     return localToWorld_;
 }
 
-Mat4 Node::worldToLocal() const { return glm::inverse(localToWorld()); }
+const Mat4& Node::worldToLocal() const {
+    UpdateWorldCache();
+    if (inverseDirty_) {
+        worldToLocal_ = glm::inverse(localToWorld_);
+        inverseDirty_ = false;
+    }
+    return worldToLocal_;
+}
 
 Vec3 Node::position() const { return Vec3(localToWorld()[3]); }
 

@@ -72,7 +72,7 @@ public:
     // The world scale ignoring skew: products of the local scales.
     [[nodiscard]] Vec3 lossyScale() const;
     [[nodiscard]] const Mat4& localToWorld() const;
-    [[nodiscard]] Mat4 worldToLocal() const;
+    [[nodiscard]] const Mat4& worldToLocal() const;
     [[nodiscard]] Vec3 TransformPoint(const Vec3& local) const;
     [[nodiscard]] Vec3 InverseTransformPoint(const Vec3& world) const;
 
@@ -162,7 +162,11 @@ private:
     Vec3 localScale_{1.0f};
 
     mutable bool worldDirty_ = true;
+    // The inverse is made on the first world write or inverse read after the matrix changed: a bar
+    // change sets several children's world positions under the same parent.
+    mutable bool inverseDirty_ = true;
     mutable Mat4 localToWorld_{1.0f};
+    mutable Mat4 worldToLocal_{1.0f};
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 

@@ -41,8 +41,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update(float /*dt*/) {}
-    virtual void LateUpdate(float /*dt*/) {}
+    // The defaults mark the component so the frame stops visiting it for that hook.
+    virtual void Update(float /*dt*/) { noUpdate_ = true; }
+    virtual void LateUpdate(float /*dt*/) { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnPointerDown(const PointerEvent& /*event*/) {}
@@ -66,6 +67,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable still owed
     bool destroyed_ = false;
+    bool noUpdate_ = false;      // Update is the empty default
+    bool noLateUpdate_ = false;  // LateUpdate is the empty default
 };
 
 // The engine's own door to the protected hooks, for the systems that deliver them (input, triggers, render).

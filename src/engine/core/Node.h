@@ -46,7 +46,7 @@ public:
 
     // Activation.
     [[nodiscard]] bool activeSelf() const { return active_; }
-    [[nodiscard]] bool activeInHierarchy() const;
+    [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     [[nodiscard]] bool IsPendingDestroy() const { return pendingDestroy_; }
     // Roots with this flag are kept when a scene is loaded.
@@ -144,6 +144,8 @@ private:
     void UpdateWorldCache() const;
     // Delivers OnEnable/OnDisable after a change of activeInHierarchy in this subtree.
     void PropagateActivation(bool nowActive, bool isRoot);
+    // Recomputes the cached activeInHierarchy of this subtree from the own flags and the parent's.
+    void RefreshActiveInHierarchy();
     std::unique_ptr<Node> DetachFromParent();
 
     World* world_;
@@ -154,6 +156,7 @@ private:
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;  // own flag and every ancestor's, kept by RefreshActiveInHierarchy
     bool pendingDestroy_ = false;
     bool survivesSceneChange_ = false;
 

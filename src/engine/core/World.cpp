@@ -21,6 +21,7 @@ Node& World::CreateNode(std::string name, Node* parent) {
     auto node = std::make_unique<Node>(*this, std::move(name));
     Node& ref = *node;
     ref.parent_ = parent;
+    ref.activeInHierarchy_ = parent == nullptr || parent->activeInHierarchy_;
     (parent != nullptr ? parent->children_ : roots_).push_back(std::move(node));
     return ref;
 }
@@ -96,6 +97,7 @@ void World::DestroyAll() {
     for (auto& root : roots_) RunDestroy(*root);
     for (auto& root : roots_) graveyard_.push_back(std::move(root));
     roots_.clear();
+    orderDirty_ = true;
     pendingNodeDestroys_.clear();
     pendingComponentDestroys_.clear();
 }
@@ -126,17 +128,40 @@ void World::FlushDestroys() {
             if (it != list.end()) {
                 componentGraveyard_.push_back(std::move(*it));
                 list.erase(it);
+                orderDirty_ = true;
             }
         }
     }
 }
 
-void World::CollectComponents(std::vector<Component*>& out) {
-    out.clear();
-    ForEachActiveComponent([&out](Component& c) {
-        if (c.enabled_) out.push_back(&c);
+void World::RebuildOrderIfDirty() {
+    if (!orderDirty_) return;
+    orderDirty_ = false;
+    notStarted_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    ForEachActiveComponent([this](Component& c) {
+        if (!c.started_) notStarted_.push_back(&c);
+        if (!c.noUpdate_) updaters_.push_back(&c);
+        if (!c.noLateUpdate_) lateUpdaters_.push_back(&c);
     });
 }
+
+void World::Snapshot(const std::vector<Component*>& list, std::vector<Component*>& out) {
+    RebuildOrderIfDirty();
+    out.clear();
+    for (Component* c : list) {
+        if (c->enabled_ && !c->destroyed_ && c->node_->activeInHierarchy_) out.push_back(c);
+    }
+}
+
+namespace {
+// Drops what the phase found it need not visit again; the order of the rest is kept.
+template <typename Drop>
+void Prune(std::vector<Component*>& list, Drop drop) {
+    list.erase(std::remove_if(list.begin(), list.end(), drop), list.end());
+}
+}  // namespace
 
 void World::Step(float dt) {
     inFrame_ = true;
@@ -147,28 +172,40 @@ void World::Step(float dt) {
     mainThreadQueue_.Drain();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->DeliverInput(*this);
 
-    CollectComponents(scratch_);
+    // Each phase calls what was enabled on an active node when it began, in tree order, if it still is.
+    Snapshot(notStarted_, scratch_);
     for (std::size_t i = 0; i < scratch_.size(); ++i) {
         Component* c = scratch_[i];
         if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         c->Start();
     }
+    if (!orderDirty_) Prune(notStarted_, [](const Component* c) { return c->started_ || c->destroyed_; });
 
-    CollectComponents(scratch_);
+    Snapshot(updaters_, scratch_);
+    bool pruneUpdaters = false;
     for (std::size_t i = 0; i < scratch_.size(); ++i) {
         Component* c = scratch_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->Update(dt);
+        if (c->started_ && c->isActiveAndEnabled()) {
+            c->Update(dt);
+            pruneUpdaters |= c->noUpdate_;
+        }
     }
+    if (pruneUpdaters && !orderDirty_) Prune(updaters_, [](const Component* c) { return c->noUpdate_; });
 
     sequences_.ResumeDue(time_, frame_);
     tweens_->Advance(dt);
 
-    CollectComponents(scratch_);
+    Snapshot(lateUpdaters_, scratch_);
+    bool pruneLate = false;
     for (std::size_t i = 0; i < scratch_.size(); ++i) {
         Component* c = scratch_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate(dt);
+        if (c->started_ && c->isActiveAndEnabled()) {
+            c->LateUpdate(dt);
+            pruneLate |= c->noLateUpdate_;
+        }
     }
+    if (pruneLate && !orderDirty_) Prune(lateUpdaters_, [](const Component* c) { return c->noLateUpdate_; });
 
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->CheckTriggers(*this);
     FlushDestroys();

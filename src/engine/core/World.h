@@ -102,7 +102,12 @@ private:
     void RunDestroy(Node& node);
     void DestroyComponentNow(Component& component);
     void FlushDestroys();
-    void CollectComponents(std::vector<Component*>& out);
+    // The frame's lists: built by one walk of the active tree after a change of its shape (a
+    // component added or freed, a node moved, activated or deactivated), used as they are otherwise.
+    void MarkOrderDirty() { orderDirty_ = true; }
+    void RebuildOrderIfDirty();
+    // What the phase may call: the list's enabled, live components on active nodes, in tree order.
+    void Snapshot(const std::vector<Component*>& list, std::vector<Component*>& out);
     std::uint64_t NextNodeId() { return nextNodeId_++; }
 
     double time_ = 0.0;
@@ -117,6 +122,10 @@ private:
     std::vector<std::unique_ptr<Node>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<Component*> scratch_;
+    bool orderDirty_ = true;
+    std::vector<Component*> notStarted_;    // on active nodes, not started yet
+    std::vector<Component*> updaters_;      // on active nodes, Update not known to be the empty default
+    std::vector<Component*> lateUpdaters_;  // the same for LateUpdate
 
     SequenceScheduler sequences_;
     std::unique_ptr<TweenManager> tweens_;

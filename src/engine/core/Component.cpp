@@ -8,7 +8,6 @@ namespace engine {
 
 World& Component::world() const { return node_->world(); }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && node_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

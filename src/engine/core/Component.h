@@ -24,7 +24,7 @@ public:
     [[nodiscard]] World& world() const;
     [[nodiscard]] bool enabled() const { return enabled_; }
     // Enabled and on a node that is active in the hierarchy.
-    [[nodiscard]] bool isActiveAndEnabled() const;
+    [[nodiscard]] bool isActiveAndEnabled() const { return enabled_ && !destroyed_ && nodeActive_; }
     void SetEnabled(bool enabled);
 
     // The registered type name, used by content, clones and messages.
@@ -67,6 +67,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable still owed
     bool destroyed_ = false;
+    bool nodeActive_ = false;    // the node's activeInHierarchy, mirrored so the frame reads one object
     bool noUpdate_ = false;      // Update is the empty default
     bool noLateUpdate_ = false;  // LateUpdate is the empty default
 };

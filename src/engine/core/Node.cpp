@@ -113,6 +113,7 @@ bool Node::IsDescendantOf(const Node& ancestor) const {
 
 void Node::RefreshActiveInHierarchy() {
     activeInHierarchy_ = active_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    for (auto& c : components_) c->nodeActive_ = activeInHierarchy_;
     for (auto& c : children_) c->RefreshActiveInHierarchy();
 }
 
@@ -151,6 +152,7 @@ void Node::PropagateActivation(bool nowActive, bool isRoot) {
 
 Component& Node::Attach(std::unique_ptr<Component> component) {
     component->node_ = this;
+    component->nodeActive_ = activeInHierarchy_;
     Component& ref = *component;
     components_.push_back(std::move(component));
     world_->MarkOrderDirty();

@@ -151,7 +151,7 @@ void World::Snapshot(const std::vector<Component*>& list, std::vector<Component*
     RebuildOrderIfDirty();
     out.clear();
     for (Component* c : list) {
-        if (c->enabled_ && !c->destroyed_ && c->node_->activeInHierarchy_) out.push_back(c);
+        if (c->enabled_ && !c->destroyed_ && c->nodeActive_) out.push_back(c);
     }
 }
 

@@ -11,6 +11,7 @@ World& Component::world() const { return node_->world(); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
+    node_->world().NoteCallableChange(*this);
     enabled_ = enabled;
     if (destroyed_ || !node_->activeInHierarchy()) return;
     World& w = node_->world();

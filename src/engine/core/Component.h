@@ -1,6 +1,7 @@
 #pragma once
 // Base of every behaviour attached to a node. The engine calls the protected hooks;
 // an override never calls its base.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Sequence.h"
@@ -68,6 +69,8 @@ private:
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable still owed
     bool destroyed_ = false;
     bool nodeActive_ = false;    // the node's activeInHierarchy, mirrored so the frame reads one object
+    bool callableAtPhaseStart_ = false;  // valid when changedInPhase_ is the running phase
+    std::uint64_t changedInPhase_ = 0;
     bool noUpdate_ = false;      // Update is the empty default
     bool noLateUpdate_ = false;  // LateUpdate is the empty default
 };

@@ -113,7 +113,11 @@ bool Node::IsDescendantOf(const Node& ancestor) const {
 
 void Node::RefreshActiveInHierarchy() {
     activeInHierarchy_ = active_ && (parent_ == nullptr || parent_->activeInHierarchy_);
-    for (auto& c : components_) c->nodeActive_ = activeInHierarchy_;
+    for (auto& c : components_) {
+        if (c->nodeActive_ == activeInHierarchy_) continue;
+        world_->NoteCallableChange(*c);
+        c->nodeActive_ = activeInHierarchy_;
+    }
     for (auto& c : children_) c->RefreshActiveInHierarchy();
 }
 

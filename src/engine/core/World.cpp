@@ -73,6 +73,7 @@ void World::DestroyComponentNow(Component& component) {
     if (component.destroyed_) return;
     Disable(component);
     if (component.awoken_) component.OnDestroy();
+    NoteCallableChange(component);
     component.destroyed_ = true;
     sequences_.StopAll(&component);
     tweens_->RemoveComponent(component);
@@ -147,15 +148,29 @@ void World::RebuildOrderIfDirty() {
     });
 }
 
-void World::Snapshot(const std::vector<Component*>& list, std::vector<Component*>& out) {
+void World::BeginPhase() {
     RebuildOrderIfDirty();
-    out.clear();
-    for (Component* c : list) {
-        if (c->enabled_ && !c->destroyed_ && c->nodeActive_) out.push_back(c);
-    }
+    ++phase_;
+}
+
+void World::NoteCallableChange(Component& c) const {
+    if (c.changedInPhase_ == phase_) return;
+    c.changedInPhase_ = phase_;
+    c.callableAtPhaseStart_ = c.isActiveAndEnabled();
+}
+
+bool World::CallableInPhase(const Component& c) const {
+    return c.started_ && c.isActiveAndEnabled() && (c.changedInPhase_ != phase_ || c.callableAtPhaseStart_);
 }
 
 namespace {
+// Components are separate heap objects: in a big scene each visit is a cache miss unless the next
+// few are already on their way.
+constexpr std::size_t kPrefetchAhead = 8;
+void PrefetchAhead(const std::vector<Component*>& list, std::size_t i) {
+    if (i + kPrefetchAhead < list.size()) __builtin_prefetch(list[i + kPrefetchAhead]);
+}
+
 // Drops what the phase found it need not visit again; the order of the rest is kept.
 template <typename Drop>
 void Prune(std::vector<Component*>& list, Drop drop) {
@@ -172,38 +187,40 @@ void World::Step(float dt) {
     mainThreadQueue_.Drain();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->DeliverInput(*this);
 
-    // Each phase calls what was enabled on an active node when it began, in tree order, if it still is.
-    Snapshot(notStarted_, scratch_);
-    for (std::size_t i = 0; i < scratch_.size(); ++i) {
-        Component* c = scratch_[i];
+    // Each phase calls, in tree order, what was enabled on an active node when it began and still is.
+    // The lists hold no more than that; hooks that change the tree mark them for the next phase.
+    BeginPhase();
+    for (std::size_t i = 0; i < notStarted_.size(); ++i) {
+        Component* c = notStarted_[i];
         if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        if (c->changedInPhase_ == phase_ && !c->callableAtPhaseStart_) continue;
         c->started_ = true;
         c->Start();
     }
     if (!orderDirty_) Prune(notStarted_, [](const Component* c) { return c->started_ || c->destroyed_; });
 
-    Snapshot(updaters_, scratch_);
+    BeginPhase();
     bool pruneUpdaters = false;
-    for (std::size_t i = 0; i < scratch_.size(); ++i) {
-        Component* c = scratch_[i];
-        if (c->started_ && c->isActiveAndEnabled()) {
-            c->Update(dt);
-            pruneUpdaters |= c->noUpdate_;
-        }
+    for (std::size_t i = 0; i < updaters_.size(); ++i) {
+        PrefetchAhead(updaters_, i);
+        Component* c = updaters_[i];
+        if (!CallableInPhase(*c)) continue;
+        c->Update(dt);
+        pruneUpdaters |= c->noUpdate_;
     }
     if (pruneUpdaters && !orderDirty_) Prune(updaters_, [](const Component* c) { return c->noUpdate_; });
 
     sequences_.ResumeDue(time_, frame_);
     tweens_->Advance(dt);
 
-    Snapshot(lateUpdaters_, scratch_);
+    BeginPhase();
     bool pruneLate = false;
-    for (std::size_t i = 0; i < scratch_.size(); ++i) {
-        Component* c = scratch_[i];
-        if (c->started_ && c->isActiveAndEnabled()) {
-            c->LateUpdate(dt);
-            pruneLate |= c->noLateUpdate_;
-        }
+    for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        PrefetchAhead(lateUpdaters_, i);
+        Component* c = lateUpdaters_[i];
+        if (!CallableInPhase(*c)) continue;
+        c->LateUpdate(dt);
+        pruneLate |= c->noLateUpdate_;
     }
     if (pruneLate && !orderDirty_) Prune(lateUpdaters_, [](const Component* c) { return c->noLateUpdate_; });
 

@@ -106,8 +106,12 @@ private:
     // component added or freed, a node moved, activated or deactivated), used as they are otherwise.
     void MarkOrderDirty() { orderDirty_ = true; }
     void RebuildOrderIfDirty();
-    // What the phase may call: the list's enabled, live components on active nodes, in tree order.
-    void Snapshot(const std::vector<Component*>& list, std::vector<Component*>& out);
+    // A phase calls what was callable (enabled, live, on an active node) when it began and still is.
+    // Instead of copying the list at the start, a component remembers what the phase saw the first
+    // time that changes during the phase.
+    void BeginPhase();
+    void NoteCallableChange(Component& component) const;
+    [[nodiscard]] bool CallableInPhase(const Component& component) const;
     std::uint64_t NextNodeId() { return nextNodeId_++; }
 
     double time_ = 0.0;
@@ -121,7 +125,7 @@ private:
     std::vector<Component*> pendingComponentDestroys_;
     std::vector<std::unique_ptr<Node>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
-    std::vector<Component*> scratch_;
+    std::uint64_t phase_ = 0;
     bool orderDirty_ = true;
     std::vector<Component*> notStarted_;    // on active nodes, not started yet
     std::vector<Component*> updaters_;      // on active nodes, Update not known to be the empty default

@@ -166,7 +166,7 @@ bool World::CallableInPhase(const Component& c) const {
 namespace {
 // Components are separate heap objects: in a big scene each visit is a cache miss unless the next
 // few are already on their way.
-constexpr std::size_t kPrefetchAhead = 8;
+constexpr std::size_t kPrefetchAhead = 32;
 void PrefetchAhead(const std::vector<Component*>& list, std::size_t i) {
     if (i + kPrefetchAhead < list.size()) __builtin_prefetch(list[i + kPrefetchAhead]);
 }

@@ -183,3 +183,42 @@ TEST_F(GeneratedCatalogue, TheBotPlaysEveryBarKindAndBothPairsOfATwoPairLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StartLevel, AFreshDataDirStartsAtTheGivenProgressAndASavedOneSaysWhyNot) {
+    testing_support::TempDir dir;
+    const TimelineRun run = RunWithTimeline("--level 5 --autoplay 1", dir.path());
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.stderrText;
+    EXPECT_EQ(run.First("level_created")["levelId"], 5);
+    EXPECT_EQ(run.summary["levelId"], 6);
+
+    const auto again = testing_support::RunQuorvin(
+        "--headless --size 54x96 --level 5 --autoplay 1 --data-dir '" + (dir.path() / "data").string() + "'", dir.path());
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_NE(again.stderrText.find("needs a fresh data dir"), std::string::npos) << again.stderrText;
+    EXPECT_EQ(testing_support::CountLines(again.stderrText), 1);
+}
+
+TEST(ToolOptions, BadValuesAreUsageErrors) {
+    testing_support::TempDir dir;
+    struct Case {
+        const char* args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"--headless --autoplay 0", "--autoplay"},
+        {"--headless --autoplay 1 --autoplay-accuracy 1.5", "--autoplay-accuracy"},
+        {"--headless --autoplay 1 --autoplay-hints -1", "--autoplay-hints"},
+        {"--headless --frames 1 --autoplay-seed 3", "--autoplay"},
+        {"--headless --frames 1 --level 0", "--level"},
+        {"--headless --frames 1 --watch", "--watch"},
+    };
+    for (const Case& c : cases) {
+        const auto r = testing_support::RunQuorvin(c.args, dir.path());
+        EXPECT_EQ(r.exitCode, 2) << c.args;
+        EXPECT_NE(r.stderrText.find(c.mentions), std::string::npos) << c.args << ": " << r.stderrText;
+    }
+}
+
+}  // namespace

@@ -13,8 +13,9 @@
 #include "app/HeadlessHost.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/QuorvinIdentity.h"
 #include "app/WindowHost.h"
-#include "engine/content/EngineComponents.h"
+#include "engine/content/RegisterEngineComponents.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/content/Template.h"
@@ -62,11 +63,11 @@ App::~App() {
 
 bool App::Start(std::string& error) {
     engine::Log::SetThreshold(options_.logLevel);
-    assetRoot_ = engine::Resources::ResolveRoot(options_.assets, QUORVIN_SOURCE_ASSETS, error);
+    assetRoot_ = engine::Resources::ResolveRoot(options_.assets, QuorvinIdentity(), QUORVIN_SOURCE_ASSETS, error);
     if (assetRoot_.empty()) return false;
     engine::Resources::SetRoot(assetRoot_);
 
-    dataDir_ = engine::platform::ResolveDataDir(options_.dataDir, error);
+    dataDir_ = engine::platform::ResolveDataDir(options_.dataDir, QuorvinIdentity(), error);
     if (dataDir_.empty()) return false;
     if (options_.reset) {
         std::vector<std::string> removed;

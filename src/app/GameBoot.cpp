@@ -4,6 +4,7 @@
 
 #include "app/AdOverlay.h"
 #include "app/App.h"
+#include "app/QuorvinIdentity.h"
 #include "app/tools/ToolCommands.h"
 #include "bridge/PlatformServices.h"
 #include "engine/content/Resources.h"
@@ -47,7 +48,7 @@ bool BootQuorvin(App& app, std::string& error) {
 
 int RunGlyphCollection(const AppOptions& options) {
     std::string error;
-    const auto root = engine::Resources::ResolveRoot(options.assets, QUORVIN_SOURCE_ASSETS, error);
+    const auto root = engine::Resources::ResolveRoot(options.assets, QuorvinIdentity(), QUORVIN_SOURCE_ASSETS, error);
     if (root.empty()) {
         std::fprintf(stderr, "quorvin: %s\n", error.c_str());
         return 1;

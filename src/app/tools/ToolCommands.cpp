@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/App.h"
+#include "app/QuorvinIdentity.h"
 #include "app/tools/AutoPlayer.h"
 #include "app/tools/ContentValidator.h"
 #include "app/tools/EventTimeline.h"
@@ -58,7 +59,7 @@ bool InstallTools(App& app, std::shared_ptr<services::ManualClock> serviceClock,
 
 int RunValidation(const AppOptions& options) {
     std::string error;
-    const auto root = engine::Resources::ResolveRoot(options.assets, QUORVIN_SOURCE_ASSETS, error);
+    const auto root = engine::Resources::ResolveRoot(options.assets, QuorvinIdentity(), QUORVIN_SOURCE_ASSETS, error);
     if (root.empty()) {
         std::fprintf(stderr, "quorvin: %s\n", error.c_str());
         return 1;

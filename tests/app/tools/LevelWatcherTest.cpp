@@ -9,10 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/tools/LevelWatcher.h"
-#include "bridge/AndroidPermissionMgr.h"
 #include "bridge/PlatformServices.h"
-#include "data/DataManager.h"
-#include "data/DebugTool.h"
 #include "engine/content/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/core/Node.h"
@@ -21,6 +18,7 @@
 #include "engine/ui/InputRouter.h"
 #include "flow/GameComponents.h"
 #include "flow/GameManager.h"
+#include "flow/ProcessState.h"
 #include "level/LevelMake.h"
 #include "support/TestWorld.h"
 
@@ -34,9 +32,8 @@ protected:
     LevelWatcherTest() {
         fs::copy(QUORVIN_SOURCE_ASSETS, assets, fs::copy_options::recursive);
         root.emplace(assets);
+        quorvin::ResetProcessState();
         engine::PlayerPrefs::Install(engine::Prefs::Open(dataDir.path()));
-        quorvin::DataManager::Reset();
-        quorvin::AndroidPermissionMgr::permissionList.clear();
         quorvin::PlatformServicesConfig config;
         config.dataDir = dataDir.path();
         config.appVersion = "watch";
@@ -47,10 +44,7 @@ protected:
     ~LevelWatcherTest() override {
         world.DestroyAll();
         world.Step(kDt);
-        engine::PlayerPrefs::Reset();
-        quorvin::DataManager::Reset();
-        quorvin::DebugTool::isNeedPopLog = true;
-        quorvin::AndroidPermissionMgr::permissionList.clear();
+        quorvin::ResetProcessState();
     }
 
     // Steps the world for `seconds`, the watcher before each step as the app runs it.

@@ -222,3 +222,24 @@ TEST(ToolOptions, BadValuesAreUsageErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Autoplay, StopsWithAReasonWhenAnExactPlayerKeepsFailing) {
+    testing_support::TempDir dir;
+    const fs::path assets = dir.path() / "assets";
+    fs::copy(QUORVIN_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+    std::ifstream in(assets / "Prefab/Level/Level_1.json");
+    json level = json::parse(in);
+    in.close();
+    for (json& c : level["components"]) {
+        if (c["type"] == "LevelMake") c["transValue_right_success"] = 40;  // beyond the bar's end
+    }
+    std::ofstream(assets / "Prefab/Level/Level_1.json") << level.dump();
+    const TimelineRun run = RunWithTimeline("--autoplay 1 --assets '" + assets.string() + "'", dir.path());
+    EXPECT_EQ(run.result.exitCode, 1);
+    EXPECT_NE(run.result.stderrText.find("failed 3 times in a row"), std::string::npos) << run.result.stderrText;
+    EXPECT_EQ(run.summary["failures"], 3) << "the summary is printed however the run ends";
+}
+
+}  // namespace

@@ -41,9 +41,13 @@ void Captured(const std::string& file, ValidationReport& report, const std::func
     const FaultList faults(file, report.faults);
     for (const engine::LogRecord& r : records) {
         if (r.level != engine::LogLevel::Warning && r.level != engine::LogLevel::Error) continue;
+        // The same fault in the loader's words names the same field ("sp_trans_wrongList[0] is empty").
         const bool said = std::any_of(report.faults.begin() + static_cast<std::ptrdiff_t>(before), report.faults.end(),
                                       [&](const ContentFault& f) {
-                                          return r.message.find(f.problem) != std::string::npos;
+                                          const std::size_t dot = f.field.rfind('.');
+                                          const std::string field = dot == std::string::npos ? "" : f.field.substr(dot + 1);
+                                          return r.message.find(f.problem) != std::string::npos ||
+                                                 (!field.empty() && r.message.find(field) != std::string::npos);
                                       });
         if (!said) faults.AddMessage(r.message);
     }

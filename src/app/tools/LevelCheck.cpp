@@ -313,6 +313,10 @@ void CheckLevelTemplate(int levelNumber, engine::World& world, ValidationReport&
         return;
     }
     engine::Node& root = *made.value();
+    const std::string expectedName = "Level_" + std::to_string(levelNumber);
+    if (root.name() != expectedName) {
+        faults.Add(root.name(), "the root is named '" + root.name() + "'; the file makes it " + expectedName);
+    }
     auto* first = root.GetComponent<quorvin::LevelMake>();
     if (first == nullptr) {
         faults.Add(root.name(), "the root carries no LevelMake");

@@ -68,16 +68,16 @@ TEST(Autoplay, MissesAtHalfAccuracyAndRetriesAFreshCopyRepeatably) {
 
 TEST(Autoplay, EarnsTheHintOnASimulatedPhoneOncePerVideoAndRepeatably) {
     testing_support::TempDir dir;
-    const std::string args = "--autoplay 1 --platform android --ads-fill 1 --autoplay-hints 1";
+    const std::string args = "--autoplay 2 --platform android --ads-fill 1 --autoplay-hints 1";
     const TimelineRun run = RunWithTimeline(args, dir.path());
     ASSERT_EQ(run.result.exitCode, 0) << run.result.stderrText;
-    EXPECT_EQ(run.summary["completed"], 1);
+    EXPECT_EQ(run.summary["completed"], 2);
     const json bar = run.First("bar_shown");
     ASSERT_FALSE(bar.is_null());
-    EXPECT_EQ(bar["tip"], true) << "the hint shows the tip marker on the bar";
-    EXPECT_EQ(Count(run, "analytics", "name", "RV_start"), 1);
-    EXPECT_EQ(Count(run, "analytics", "name", "RV_complete"), 1);
-    EXPECT_EQ(Count(run, "ad", "result", "VedioSkip"), 1);
+    for (const json& shown : run.All("bar_shown")) EXPECT_EQ(shown["tip"], true) << "the hint shows the tip marker";
+    EXPECT_EQ(Count(run, "analytics", "name", "RV_start"), 2) << "one video per hint";
+    EXPECT_EQ(Count(run, "analytics", "name", "RV_complete"), 2);
+    EXPECT_EQ(Count(run, "ad", "result", "VedioSkip"), 2);
     EXPECT_LT(run.First("analytics")["t"].get<double>(), bar["t"].get<double>());
 
     testing_support::TempDir again;

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/InputScript.h"
 #include "app/tools/LevelWatcher.h"
 #include "bridge/PlatformServices.h"
 #include "engine/content/SceneManager.h"
@@ -21,6 +22,7 @@
 #include "flow/ProcessState.h"
 #include "level/LevelMake.h"
 #include "support/TestWorld.h"
+#include "ui/UISimple.h"
 
 namespace {
 
@@ -111,6 +113,34 @@ TEST_F(LevelWatcherTest, AnEditedTemplateReplacesTheLevelAtTheSameCameraStageAnd
     Run(watcher, 0.3f);
     EXPECT_EQ(LevelParent().child(0)->id(), fresh.id()) << "a template that does not load keeps the old level";
     EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "Level_1 kept as it was"));
+}
+
+TEST_F(LevelWatcherTest, WithTheOptionsOnScreenAnEditedItemIsReloadedAndTheOptionsStayOpen) {
+    std::string error;
+    ASSERT_TRUE(quorvin::BootGame(world, error)) << error;
+    app::LevelWatcher watcher(assets, 0.1);
+    Run(watcher, 3.0f);
+    quorvin::UISimple* hud = quorvin::UISimple::Instance();
+    ASSERT_NE(hud, nullptr);
+    const std::optional<engine::Vec2> start = app::InputScript::CanvasCentre(*hud->startBtnTrans);
+    ASSERT_TRUE(start.has_value());
+    engine::InputRouter::For(world).Push({engine::PointerPhase::Down, 0, *start});
+    engine::InputRouter::For(world).Push({engine::PointerPhase::Up, 0, *start});
+    Run(watcher, 1.5f);
+    ASSERT_EQ(hud->select_0->childCount(), 1u) << "the options are on screen";
+    ASSERT_FALSE(hud->IsSelectionTaken());
+    const std::uint64_t itemBefore = hud->select_0->child(0)->id();
+    const std::uint64_t levelBefore = LevelParent().child(0)->id();
+
+    const fs::path item = assets / "Prefab/Select/select_1_0.json";
+    const auto stamp = fs::last_write_time(item);
+    fs::last_write_time(item, stamp + std::chrono::seconds(2));
+    Run(watcher, 0.3f);
+    EXPECT_EQ(watcher.reloads(), 1);
+    ASSERT_EQ(hud->select_0->childCount(), 1u);
+    EXPECT_NE(hud->select_0->child(0)->id(), itemBefore) << "the item was made afresh";
+    EXPECT_EQ(LevelParent().child(0)->id(), levelBefore) << "an item's change leaves the level as it is";
+    EXPECT_FALSE(hud->IsSelectionTaken()) << "the options stay open to a tap";
 }
 
 }  // namespace

@@ -101,6 +101,8 @@ TEST_F(ContentValidatorTest, EachBrokenCopyNamesItsFileAndField) {
              fs::copy_file(QUORVIN_SOURCE_ASSETS "/Prefab/Level/Level_1.json", t.assets() / "Prefab/Level/Level_1.json");
          },
          "Prefab/Level/Level_2.json", "LevelMake.transValue_right_max: equals"},
+        {"no tolerance a finger can hit", [](ContentValidatorTest& t) { t.EditLevelMake([](json& m) { m["offset_right"] = 0; }); },
+         "Prefab/Level/Level_1.json", "LevelMake.offset_right: 0 leaves a band of 0"},
         {"no title", [](ContentValidatorTest& t) { std::ofstream(t.assets() / "Config/LevelData_CN.xml") << "<LevelDatas></LevelDatas>"; },
          "Config/LevelData_CN.xml", "level 1 (position 1) has no title"},
     };

@@ -21,9 +21,9 @@
 #include "engine/ui/RectTransform.h"
 #include "flow/GameComponents.h"
 #include "flow/GameManager.h"
+#include "flow/ProcessState.h"
 #include "level/DragCheck.h"
 #include "level/LevelMake.h"
-#include "support/GameTestSetup.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -36,8 +36,8 @@ constexpr const char* kAfterWin = "2/250/0/29/0";
 class ChildGame {
 public:
     explicit ChildGame(const std::filesystem::path& dataDir) {
+        quorvin::ResetProcessState();
         engine::PlayerPrefs::Install(engine::Prefs::Open(dataDir));
-        testing_support::ResetGameStatics();
         quorvin::PlatformServicesConfig config;
         config.dataDir = dataDir;
         config.appVersion = "kill";

@@ -13,8 +13,9 @@
 #include "app/HeadlessHost.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/QuorvinIdentity.h"
 #include "app/WindowHost.h"
-#include "engine/content/EngineComponents.h"
+#include "engine/content/RegisterEngineComponents.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/content/Template.h"
@@ -62,11 +63,11 @@ App::~App() {
 
 bool App::Start(std::string& error) {
     engine::Log::SetThreshold(options_.logLevel);
-    assetRoot_ = engine::Resources::ResolveRoot(options_.assets, QUORVIN_SOURCE_ASSETS, error);
+    assetRoot_ = engine::Resources::ResolveRoot(options_.assets, QuorvinIdentity(), QUORVIN_SOURCE_ASSETS, error);
     if (assetRoot_.empty()) return false;
     engine::Resources::SetRoot(assetRoot_);
 
-    dataDir_ = engine::platform::ResolveDataDir(options_.dataDir, error);
+    dataDir_ = engine::platform::ResolveDataDir(options_.dataDir, QuorvinIdentity(), error);
     if (dataDir_.empty()) return false;
     if (options_.reset) {
         std::vector<std::string> removed;
@@ -183,13 +184,22 @@ bool App::Loop(std::string& error) {
         if (events.screenshot) screenshotRequested_ = true;
         const bool quitting = events.quit || quitRequested_;
         if (script_ && !script_->Feed(*world_, frameTime, error)) return false;
+        for (const auto& observer : observers_) {
+            if (!observer->BeforeStep(*world_, frameTime, error)) return false;
+        }
 
         world_->Step(dt);
+        for (const auto& observer : observers_) {
+            if (!observer->AfterStep(*world_, error)) return false;
+        }
 
         const std::uint64_t frame = world_->frameCount();
         bool last = quitting;
         if (options_.frames && frame >= static_cast<std::uint64_t>(*options_.frames)) last = true;
         if (options_.seconds && world_->time() + kTimeEpsilon >= *options_.seconds) last = true;
+        for (const auto& observer : observers_) {
+            if (observer->Done()) last = true;
+        }
         if (!AfterFrame(last, error)) return false;
         // Headless with only --at: the screenshot was the point of the run.
         if (options_.headless && !options_.frames && !options_.seconds && screenshotTaken_) last = true;
@@ -211,9 +221,26 @@ bool App::Loop(std::string& error) {
     return true;
 }
 
+bool App::FinishObservers(std::string& error) {
+    bool ok = true;
+    for (const auto& observer : observers_) {
+        std::string why;
+        if (!observer->Finish(*world_, why) && ok) {
+            ok = false;
+            error = why;
+        }
+    }
+    return ok;
+}
+
 int App::Run() {
     std::string error;
-    if (!Start(error) || !Loop(error)) {
+    const bool ran = Start(error) && Loop(error);
+    // Observers close their files and print their summaries however the run ended.
+    std::string finishError;
+    const bool finished = world_ == nullptr || FinishObservers(finishError);
+    if (ran && !finished) error = finishError;
+    if (!ran || !finished) {
         std::fprintf(stderr, "quorvin: %s\n", error.c_str());
         return 1;
     }

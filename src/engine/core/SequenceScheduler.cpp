@@ -34,8 +34,10 @@ void SequenceScheduler::RunStep(std::size_t index, double now, std::uint64_t fra
     Sequence::Handle handle = entries_[index].handle;
     entries_[index].running = true;
     handle.promise().waiting = false;
+    // A sequence inside a child resumes where the innermost child waits.
+    const Sequence::Handle innermost = handle.promise().innermost;
     ++resumeDepth_;
-    handle.resume();
+    (innermost ? innermost : handle).resume();
     --resumeDepth_;
 
     // Entries are only compacted outside steps, so the index still names this sequence;

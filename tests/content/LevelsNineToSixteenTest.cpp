@@ -208,7 +208,7 @@ TEST_P(LevelsNineToSixteenTest, TheRightItemFarFromTheAnswerFails) {
     ExpectNoErrors();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, LevelsNineToSixteenTest, ::testing::Values(LevelCase{9, 1}, LevelCase{10, 1}, LevelCase{11, 1}, LevelCase{12, 1}, LevelCase{13, 1}, LevelCase{14, 1}, LevelCase{15, 2}),
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelsNineToSixteenTest, ::testing::Values(LevelCase{9, 1}, LevelCase{10, 1}, LevelCase{11, 1}, LevelCase{12, 1}, LevelCase{13, 1}, LevelCase{14, 1}, LevelCase{15, 2}, LevelCase{16, 1}),
                          [](const ::testing::TestParamInfo<LevelCase>& param) {
                              return "Level_" + std::to_string(param.param.number);
                          });

@@ -35,9 +35,9 @@ void SequenceScheduler::RunStep(std::size_t index, double now, std::uint64_t fra
     entries_[index].running = true;
     handle.promise().waiting = false;
     // A sequence inside a child resumes where the innermost child waits.
-    const Sequence::Handle innermost = handle.promise().innermost;
+    Sequence::Handle resumed = handle.promise().innermost ? handle.promise().innermost : handle;
     ++resumeDepth_;
-    (innermost ? innermost : handle).resume();
+    resumed.resume();
     --resumeDepth_;
 
     // Entries are only compacted outside steps, so the index still names this sequence;

@@ -26,6 +26,7 @@ bool BootQuorvin(App& app, std::string& error) {
         error = "cannot open the saved preferences in " + app.dataDir().string() + " (see the log)";
         return false;
     }
+    if (!CheckStartLevel(app.options(), *prefs, app.dataDir(), error)) return false;
     engine::PlayerPrefs::Install(std::move(prefs));
 
     quorvin::PlatformServicesConfig services;

@@ -30,6 +30,7 @@ constexpr float kTapPeriod = 1.3f;   // one tap of the hand
 constexpr float kDragPeriod = 2.6f;  // one sweep along the bar and back
 // Where the hand rests between taps, from the fingertip's target.
 constexpr Vec2 kRestOffset{70.0f, 110.0f};
+constexpr float kItemLift = 40.0f;
 
 float Smooth(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -175,7 +176,8 @@ void FirstPlayGuide::Update(float dt) {
             if (phase_ == Phase::Select && hud != nullptr && hud->isCurrentInTipState) {
                 target = hud->currentSlectIsBaseOrder ? select_0 : select_1;
             }
-            const Vec2 goal = CanvasPoint(*target);
+            // On an item, a little above its middle, so the hand leaves the item's name readable.
+            const Vec2 goal = CanvasPoint(*target) - Vec2(0.0f, phase_ == Phase::Select ? kItemLift : 0.0f);
             const float in = Smooth(p / 0.35f);
             const float out = Smooth((p - 0.7f) / 0.3f);
             const Vec2 tip = goal + kRestOffset * (1.0f - in + out);

@@ -38,8 +38,9 @@ TEST_F(FirstPlayGuideTest, AFreshInstallIsLedThroughLevelOneWithoutTheAnswer) {
     Seconds(0.9f);
     ASSERT_EQ(guide().phase(), Phase::Select);
     // Both items, in turn, equally close: the right one is not shown.
-    EXPECT_LT(Closest("HUD/Select_0", 2.7f), 5.0f);
-    EXPECT_LT(Closest("HUD/Select_1", 2.7f), 5.0f);
+    const float toSlot0 = Closest("HUD/Select_0", 2.7f);
+    EXPECT_LT(toSlot0, 60.0f);
+    EXPECT_NEAR(Closest("HUD/Select_1", 2.7f), toSlot0, 2.0f);
 
     Tap("HUD/Select_0");
     Seconds(0.6f);

@@ -8,7 +8,12 @@
 #include <system_error>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "app/DataReset.h"
+#include "app/BrowserHost.h"
 #include "app/DemoComponents.h"
 #include "app/HeadlessHost.h"
 #include "app/InputRecorder.h"
@@ -76,6 +81,9 @@ bool App::Start(std::string& error) {
 
     if (options_.headless) {
         host_ = HeadlessHost::Create(options_.width, options_.height, error);
+    } else if (BrowserHost::kInBrowser) {
+        // The page's console keeps the log; a file in the data dir would grow in its storage.
+        host_ = BrowserHost::Create(options_.width, options_.height, error);
     } else {
         // The window's log also goes to a file, for players who start it without a terminal.
         auto file = std::make_shared<std::ofstream>(dataDir_ / "quorvin.log", std::ios::app);
@@ -163,44 +171,41 @@ bool App::AfterFrame(bool lastFrame, std::string& error) {
     return true;
 }
 
-bool App::Loop(std::string& error) {
-    engine::InputRouter& router = engine::InputRouter::For(*world_);
-    const double frameBudget =
-        world_->settings().targetFrameRate > 0 ? 1.0 / world_->settings().targetFrameRate : 0.0;
-    bool recordFailed = false;
-    while (true) {
-        const double frameStart = WallSeconds();
-        const float dt = NextDt();
-        const double frameTime = world_->time() + static_cast<double>(dt);
-
-        const HostEvents events = host_->Poll(*renderer_, [&](const engine::RawPointerEvent& e) {
-            router.Push(e);
-            if (recorder_ && !recorder_->Write(frameTime, e) && !recordFailed) {
-                recordFailed = true;
-                engine::Log::Error(options_.record->string() + ": writing the record failed; the rest is not recorded");
-            }
-        });
-        if (events.screenshot) screenshotRequested_ = true;
-        const bool quitting = events.quit || quitRequested_;
-        if (script_ && !script_->Feed(*world_, frameTime, error)) return false;
-
-        world_->Step(dt);
-
-        const std::uint64_t frame = world_->frameCount();
-        bool last = quitting;
-        if (options_.frames && frame >= static_cast<std::uint64_t>(*options_.frames)) last = true;
-        if (options_.seconds && world_->time() + kTimeEpsilon >= *options_.seconds) last = true;
-        if (!AfterFrame(last, error)) return false;
-        // Headless with only --at: the screenshot was the point of the run.
-        if (options_.headless && !options_.frames && !options_.seconds && screenshotTaken_) last = true;
-        host_->Present();
-        if (last) break;
-
-        if (host_->interactive() && frameBudget > 0.0) {
-            const double spent = WallSeconds() - frameStart;
-            if (spent < frameBudget) std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - spent));
-        }
+bool App::RunFrame(bool& last, std::string& error) {
+    last = false;
+    if (host_->paused()) {
+        lastWallClock_ = -1.0;
+        return true;
     }
+    engine::InputRouter& router = engine::InputRouter::For(*world_);
+    const float dt = NextDt();
+    const double frameTime = world_->time() + static_cast<double>(dt);
+
+    const HostEvents events = host_->Poll(*renderer_, [&](const engine::RawPointerEvent& e) {
+        router.Push(e);
+        if (recorder_ && !recorder_->Write(frameTime, e) && !recordFailed_) {
+            recordFailed_ = true;
+            engine::Log::Error(options_.record->string() + ": writing the record failed; the rest is not recorded");
+        }
+    });
+    if (events.screenshot) screenshotRequested_ = true;
+    const bool quitting = events.quit || quitRequested_;
+    if (script_ && !script_->Feed(*world_, frameTime, error)) return false;
+
+    world_->Step(dt);
+
+    const std::uint64_t frame = world_->frameCount();
+    last = quitting;
+    if (options_.frames && frame >= static_cast<std::uint64_t>(*options_.frames)) last = true;
+    if (options_.seconds && world_->time() + kTimeEpsilon >= *options_.seconds) last = true;
+    if (!AfterFrame(last, error)) return false;
+    // Headless with only --at: the screenshot was the point of the run.
+    if (options_.headless && !options_.frames && !options_.seconds && screenshotTaken_) last = true;
+    host_->Present();
+    return true;
+}
+
+bool App::Finish(std::string& error) {
     if (options_.screenshot && !screenshotTaken_) {
         char at[64];
         std::snprintf(at, sizeof at, "the run ended at %.3f s, before --at %.3f s", world_->time(),
@@ -211,9 +216,44 @@ bool App::Loop(std::string& error) {
     return true;
 }
 
+bool App::Loop(std::string& error) {
+    const double frameBudget =
+        world_->settings().targetFrameRate > 0 ? 1.0 / world_->settings().targetFrameRate : 0.0;
+    for (bool last = false; !last;) {
+        const double frameStart = WallSeconds();
+        if (!RunFrame(last, error)) return false;
+        if (!last && host_->interactive() && frameBudget > 0.0) {
+            const double spent = WallSeconds() - frameStart;
+            if (spent < frameBudget) std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - spent));
+        }
+    }
+    return Finish(error);
+}
+
+void App::BrowserFrame(void* self) {
+#ifdef __EMSCRIPTEN__
+    App& app = *static_cast<App*>(self);
+    std::string error;
+    bool last = false;
+    const bool ok = app.RunFrame(last, error) && (!last || app.Finish(error));
+    if (!ok) std::fprintf(stderr, "quorvin: %s\n", error.c_str());
+    if (!ok || last) emscripten_cancel_main_loop();
+#else
+    (void)self;
+#endif
+}
+
 int App::Run() {
     std::string error;
-    if (!Start(error) || !Loop(error)) {
+    bool ok = Start(error);
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: frames come from its animation frames, and this call does not
+    // return (the App stays alive on the stack that main() never leaves).
+    if (ok) emscripten_set_main_loop_arg(&App::BrowserFrame, this, 0, 1);
+#else
+    ok = ok && Loop(error);
+#endif
+    if (!ok) {
         std::fprintf(stderr, "quorvin: %s\n", error.c_str());
         return 1;
     }

@@ -4,6 +4,7 @@
 
 #include "app/AdOverlay.h"
 #include "app/App.h"
+#include "app/Host.h"
 #include "bridge/PlatformServices.h"
 #include "engine/content/Resources.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -21,6 +22,8 @@ bool BootQuorvin(App& app, std::string& error) {
         error = "cannot open the saved preferences in " + app.dataDir().string() + " (see the log)";
         return false;
     }
+    // The browser copies the data dir to the page's storage after each save.
+    if (auto hook = app.host().SavedDataHook()) prefs->SetCommitHook(std::move(hook));
     engine::PlayerPrefs::Install(std::move(prefs));
 
     quorvin::PlatformServicesConfig services;

@@ -32,6 +32,13 @@ public:
     [[nodiscard]] virtual HostEvents Poll(const engine::Renderer& renderer, const PointerSink& sink) = 0;
     virtual void Present() = 0;
     [[nodiscard]] virtual bool interactive() const = 0;
+    // True while nobody can see the game (a hidden browser tab): no frames run, and the first
+    // frame afterwards starts the measured clock afresh.
+    [[nodiscard]] virtual bool paused() const { return false; }
+    // What the preferences store calls after each committed write; empty when the host keeps
+    // nothing beyond the data dir's files. The hook must not refer to the host itself: the store
+    // may outlive it.
+    [[nodiscard]] virtual std::function<void()> SavedDataHook() { return {}; }
 };
 
 }  // namespace app

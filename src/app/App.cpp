@@ -14,6 +14,7 @@
 
 #include "app/DataReset.h"
 #include "app/BrowserHost.h"
+#include "app/BrowserProbe.h"
 #include "app/DemoComponents.h"
 #include "app/HeadlessHost.h"
 #include "app/InputRecorder.h"
@@ -249,7 +250,10 @@ int App::Run() {
 #ifdef __EMSCRIPTEN__
     // The browser owns the loop: frames come from its animation frames, and this call does not
     // return (the App stays alive on the stack that main() never leaves).
-    if (ok) emscripten_set_main_loop_arg(&App::BrowserFrame, this, 0, 1);
+    if (ok) {
+        AttachBrowserProbe(this);
+        emscripten_set_main_loop_arg(&App::BrowserFrame, this, 0, 1);
+    }
 #else
     ok = ok && Loop(error);
 #endif

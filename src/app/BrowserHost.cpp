@@ -13,6 +13,7 @@ namespace app {
 struct BrowserHost::Impl {
     std::unique_ptr<WindowHost> window;
     bool hidden = false;
+    bool framePresented = false;
     // Set by the preferences store's hook, cleared once the copy to storage is started; shared
     // so the hook stays safe if the store outlives the host.
     std::shared_ptr<bool> savePending = std::make_shared<bool>(false);
@@ -25,25 +26,20 @@ BrowserHost::BrowserHost() : impl_(std::make_unique<Impl>()) {}
 namespace {
 
 // The page script (web/pre.js) owns the storage: it mounted the data dir and coalesces copies.
-void SyncSavedData() {
-    EM_ASM({
-        if (Module.quorvinSyncData) Module.quorvinSyncData();
-    });
-}
+EM_JS(void, SyncSavedData, (), {
+    if (Module.quorvinSyncData) Module.quorvinSyncData();
+});
 
-void SetAudioSuspended(bool suspended) {
-    EM_ASM(
-        {
-            var context = typeof SDL2 !== 'undefined' && SDL2.audioContext;
-            if (!context) return;
-            if ($0) {
-                context.suspend();
-            } else {
-                context.resume();
-            }
-        },
-        suspended);
-}
+// Suspending the audio context stops the sound without touching what the game's sources think.
+EM_JS(void, SetAudioSuspended, (int suspended), {
+    var context = typeof SDL2 !== 'undefined' && SDL2.audioContext;
+    if (!context) return;
+    if (suspended) context.suspend(); else context.resume();
+});
+
+EM_JS(void, MarkFirstFrame, (), {
+    Module.quorvinFirstFrameMs = performance.now();
+});
 
 }  // namespace
 
@@ -71,6 +67,11 @@ BrowserHost::~BrowserHost() { emscripten_set_visibilitychange_callback(nullptr, 
 
 void BrowserHost::Present() {
     impl_->window->Present();
+    if (!impl_->framePresented) {
+        impl_->framePresented = true;
+        // The start-up figure: page load to the loading screen's first frame.
+        MarkFirstFrame();
+    }
     // Once per frame at most, however many values the frame saved.
     if (*impl_->savePending) {
         *impl_->savePending = false;

@@ -1,6 +1,7 @@
 #include "app/BrowserProbe.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "app/App.h"
 #include "app/InputScript.h"
@@ -32,16 +33,21 @@ std::string AnswerProbe(App& app, const std::string& query) {
     }
     if (query == "time") return std::to_string(world.time());
     if (query.rfind("pref:", 0) == 0) return engine::PlayerPrefs::Get().GetString(query.substr(5));
+    std::optional<engine::Vec2> canvasPoint;
     if (query.rfind("node:", 0) == 0) {
         const engine::Node* node = InputScript::FindByName(world, query.substr(5));
-        const auto centre = node != nullptr ? InputScript::CanvasCentre(*node) : std::nullopt;
-        if (!centre) return "";
-        const engine::Vec2 pixel = app.renderer().CanvasToPixel(*centre);
-        char text[64];
-        std::snprintf(text, sizeof text, "%.2f %.2f", static_cast<double>(pixel.x), static_cast<double>(pixel.y));
-        return text;
+        canvasPoint = node != nullptr ? InputScript::CanvasCentre(*node) : std::nullopt;
+    } else if (query.rfind("pixel:", 0) == 0) {
+        float x = 0.0f, y = 0.0f;
+        if (std::sscanf(query.c_str() + 6, "%f %f", &x, &y) == 2) canvasPoint = engine::Vec2(x, y);
+    } else {
+        return "?";
     }
-    return "?";
+    if (!canvasPoint) return "";
+    const engine::Vec2 pixel = app.renderer().CanvasToPixel(*canvasPoint);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f", static_cast<double>(pixel.x), static_cast<double>(pixel.y));
+    return text;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 // with real touches and asks only where to touch and what was saved):
 //   quorvin_probe("scene")         the active scene's build index, -1 before one is loaded
 //   quorvin_probe("node:NAME")     "x y": an active UI element's centre in canvas pixels, "" if none
+//   quorvin_probe("pixel:X Y")     "x y": a point given in canvas units, in canvas pixels
 //   quorvin_probe("pref:KEY")      the saved string, read through the game's preferences store
 //   quorvin_probe("time")          the game clock in seconds
 // Anything else answers "?".

@@ -178,6 +178,39 @@ async function main() {
     const progress = await probe(page, 'pref:GameMainData');
     check(progress === '2/250/0/29/0', `the saved progress reads "2/250/0/29/0" after a reload (read "${progress}")`);
 
+    // ---- a mouse plays as well as a finger: a click starts the next level
+    await waitFor(page, `the element ${taps[0].tap} after the reload`,
+      (n) => Module.ccall('quorvin_probe', 'string', ['string'], ['node:' + n]) !== '', taps[0].tap, 30000);
+    const start = await toPage(page, await probe(page, 'node:' + taps[0].tap));
+    await page.mouse.click(start.x, start.y, { delay: 60 });
+    await waitFor(page, 'the selection after a click',
+      (n) => Module.ccall('quorvin_probe', 'string', ['string'], ['node:' + n]) !== '', taps[1].tap, 15000);
+    check(true, 'a mouse click works as a tap');
+
+    // ---- a hidden tab pauses, and the clock does not jump when it shows again
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await page.waitForTimeout(100);
+    const hiddenAt = await gameTime(page);
+    await page.waitForTimeout(1500);
+    const stillAt = await gameTime(page);
+    await setHidden(false);
+    await page.waitForTimeout(200);
+    const shownAt = await gameTime(page);
+    check(stillAt === hiddenAt && shownAt > stillAt && shownAt - stillAt < 0.5,
+      `hidden, the game pauses (${hiddenAt} -> ${stillAt} s over 1.5 s) and resumes without a jump (${shownAt} s)`);
+
+    // ---- turning the phone: the canvas follows the page at the same pixel ratio
+    await page.setViewportSize({ width: 640, height: 360 });
+    await page.waitForTimeout(300);
+    const turned = await page.evaluate(() => [canvas.width, canvas.height]);
+    await page.setViewportSize({ width: 360, height: 640 });
+    check(turned[0] === 1920 && turned[1] === 1080, `the canvas follows a turn to landscape (${turned.join(' x ')})`);
+
     // ---- offline: the service worker serves the build
     const workerReady = await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     check(workerReady, 'the service worker is active');

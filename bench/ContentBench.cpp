@@ -12,7 +12,8 @@ namespace {
 
 class BenchPart : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "BenchPart"; }
+    static constexpr const char* kTypeName = "BenchPart";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& f) override {
         f.Add("length", length);
         f.Add("offset", offset);
@@ -44,7 +45,7 @@ std::string FiftyNodeTemplate() {
 }
 
 void BM_InstantiateFiftyNodes(benchmark::State& state) {
-    engine::ComponentRegistry::Instance().Register<BenchPart>("BenchPart");
+    engine::ComponentRegistry::Instance().Register<BenchPart>();
     auto parsed = engine::Template::Parse(FiftyNodeTemplate(), "bench");
     if (!parsed || parsed.value()->nodes().size() != 50) {
         state.SkipWithError(parsed ? "unexpected node count" : parsed.error().c_str());
@@ -65,7 +66,7 @@ void BM_InstantiateFiftyNodes(benchmark::State& state) {
 BENCHMARK(BM_InstantiateFiftyNodes)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseFiftyNodes(benchmark::State& state) {
-    engine::ComponentRegistry::Instance().Register<BenchPart>("BenchPart");
+    engine::ComponentRegistry::Instance().Register<BenchPart>();
     const std::string text = FiftyNodeTemplate();
     for (auto _ : state) {
         auto parsed = engine::Template::ParseQuiet(text, "bench");

@@ -9,7 +9,8 @@ namespace {
 
 class Spinner final : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "Spinner"; }
+    static constexpr const char* kTypeName = "Spinner";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
 
 protected:
     void Update(float dt) override { angle_ += dt * 90.0f; }
@@ -20,7 +21,8 @@ private:
 
 class Waiter final : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "Waiter"; }
+    static constexpr const char* kTypeName = "Waiter";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
 
 protected:
     void Start() override { StartSequence(Loop()); }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/HeadlessHost.h"
-#include "engine/content/EngineComponents.h"
+#include "engine/content/RegisterEngineComponents.h"
 #include "engine/content/Resources.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"

@@ -23,6 +23,9 @@ quorvin_web_library(PkgConfig::SDL2_IMAGE libSDL2_image.a PkgConfig::SDL2)
 quorvin_web_library(SQLite::SQLite3 libsqlite3.a)
 quorvin_web_library(pugixml::pugixml libpugixml.a)
 
+# The toolchain searches only emscripten's sysroot: name the header-only libraries' folder.
+set(TWEENY_INCLUDE_DIR "${QUORVIN_WEB_HEADERS}/tweeny" CACHE PATH "tweeny's headers" FORCE)
+
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${QUORVIN_WEB_HEADERS}")
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)

@@ -13,7 +13,8 @@ const engine::EnumInfo& DescribeEnum(AniType);
 
 class AniTool : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "AniTool"; }
+    static constexpr const char* kTypeName = "AniTool";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
 
     AniType aniType = AniType::Rotate;

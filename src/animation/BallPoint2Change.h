@@ -10,7 +10,8 @@ namespace quorvin {
 
 class BallPoint2Change : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "BallPoint2Change"; }
+    static constexpr const char* kTypeName = "BallPoint2Change";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
 
     engine::Node* point_1_transform = nullptr;

@@ -16,7 +16,8 @@ namespace quorvin {
 
 class BasketBallShoot : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "BasketBallShoot"; }
+    static constexpr const char* kTypeName = "BasketBallShoot";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
 
     // Reads the two points, mirrors the landing point and resizes and re-tiles the line.

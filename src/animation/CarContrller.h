@@ -10,7 +10,8 @@ class SpineController;
 
 class CarContrller : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "CarContrller"; }
+    static constexpr const char* kTypeName = "CarContrller";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
 
     static constexpr float kTargetHeight = 0.1f;

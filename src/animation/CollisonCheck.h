@@ -7,7 +7,8 @@ namespace quorvin {
 
 class CollisonCheck : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "CollisonCheck"; }
+    static constexpr const char* kTypeName = "CollisonCheck";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
 
     static constexpr const char* kTargetTag = "target";
 

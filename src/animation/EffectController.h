@@ -16,7 +16,8 @@ namespace quorvin {
 
 class EffectController : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "EffectController"; }
+    static constexpr const char* kTypeName = "EffectController";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
 
     void PlayRightAni(bool isNeedEffect);

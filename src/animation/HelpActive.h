@@ -7,7 +7,8 @@ namespace quorvin {
 
 class HelpActive : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "HelpActive"; }
+    static constexpr const char* kTypeName = "HelpActive";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
 
     engine::Node* actiTran = nullptr;

@@ -8,7 +8,8 @@ namespace quorvin {
 
 class LevelHelp : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "LevelHelp"; }
+    static constexpr const char* kTypeName = "LevelHelp";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
 
     engine::Node* parentTrans = nullptr;

@@ -13,7 +13,8 @@ namespace quorvin {
 
 class Parabola : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "Parabola"; }
+    static constexpr const char* kTypeName = "Parabola";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
 
     static constexpr float kMinGravity = 0.0f;

@@ -9,7 +9,8 @@ namespace quorvin {
 
 class Rotate : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "Rotate"; }
+    static constexpr const char* kTypeName = "Rotate";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
 
     static constexpr float kDegreesPerSecond = 100.0f;
 

@@ -25,7 +25,8 @@ public:
     using SpriteList = std::vector<engine::SpriteRenderer*>;
     using Clip = engine::AssetRef<engine::AudioClip>;
 
-    [[nodiscard]] const char* TypeName() const override { return "SpineController"; }
+    static constexpr const char* kTypeName = "SpineController";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
 
     void PlayIdleAni();

@@ -31,7 +31,8 @@ const engine::EnumInfo& DescribeEnum(ThirdControllType);
 
 class ThirdController : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "ThirdController"; }
+    static constexpr const char* kTypeName = "ThirdController";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
 
     ThirdControllType currType = ThirdControllType::Default;

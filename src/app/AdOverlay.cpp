@@ -119,7 +119,8 @@ public:
     AdScreen(services::AdPresentationReply reply, double lengthSeconds)
         : reply_(std::move(reply)), lengthSeconds_(lengthSeconds) {}
 
-    [[nodiscard]] const char* TypeName() const override { return "AdScreen"; }
+    static constexpr const char* kTypeName = "AdScreen";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
 
     void SetCountdown(engine::Text& countdown) {
         countdown_ = &countdown;
@@ -186,7 +187,8 @@ public:
     AdBannerLayer(std::string placementId, services::BannerReply reply)
         : placementId_(std::move(placementId)), reply_(std::move(reply)) {}
 
-    [[nodiscard]] const char* TypeName() const override { return "AdBannerLayer"; }
+    static constexpr const char* kTypeName = "AdBannerLayer";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     [[nodiscard]] const std::string& placementId() const { return placementId_; }
 
     void Click() const {

@@ -19,8 +19,9 @@
 #include "app/HeadlessHost.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/QuorvinIdentity.h"
 #include "app/WindowHost.h"
-#include "engine/content/EngineComponents.h"
+#include "engine/content/RegisterEngineComponents.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/content/Template.h"
@@ -68,11 +69,11 @@ App::~App() {
 
 bool App::Start(std::string& error) {
     engine::Log::SetThreshold(options_.logLevel);
-    assetRoot_ = engine::Resources::ResolveRoot(options_.assets, QUORVIN_SOURCE_ASSETS, error);
+    assetRoot_ = engine::Resources::ResolveRoot(options_.assets, QuorvinIdentity(), QUORVIN_SOURCE_ASSETS, error);
     if (assetRoot_.empty()) return false;
     engine::Resources::SetRoot(assetRoot_);
 
-    dataDir_ = engine::platform::ResolveDataDir(options_.dataDir, error);
+    dataDir_ = engine::platform::ResolveDataDir(options_.dataDir, QuorvinIdentity(), error);
     if (dataDir_.empty()) return false;
     if (options_.reset) {
         std::vector<std::string> removed;
@@ -192,13 +193,22 @@ bool App::RunFrame(bool& last, std::string& error) {
     if (events.screenshot) screenshotRequested_ = true;
     const bool quitting = events.quit || quitRequested_;
     if (script_ && !script_->Feed(*world_, frameTime, error)) return false;
+    for (const auto& observer : observers_) {
+        if (!observer->BeforeStep(*world_, frameTime, error)) return false;
+    }
 
     world_->Step(dt);
+    for (const auto& observer : observers_) {
+        if (!observer->AfterStep(*world_, error)) return false;
+    }
 
     const std::uint64_t frame = world_->frameCount();
     last = quitting;
     if (options_.frames && frame >= static_cast<std::uint64_t>(*options_.frames)) last = true;
     if (options_.seconds && world_->time() + kTimeEpsilon >= *options_.seconds) last = true;
+    for (const auto& observer : observers_) {
+        if (observer->Done()) last = true;
+    }
     if (!AfterFrame(last, error)) return false;
     // Headless with only --at: the screenshot was the point of the run.
     if (options_.headless && !options_.frames && !options_.seconds && screenshotTaken_) last = true;
@@ -231,14 +241,33 @@ bool App::Loop(std::string& error) {
     return Finish(error);
 }
 
+bool App::FinishObservers(std::string& error) {
+    bool ok = true;
+    for (const auto& observer : observers_) {
+        std::string why;
+        if (!observer->Finish(*world_, why) && ok) {
+            ok = false;
+            error = why;
+        }
+    }
+    return ok;
+}
+
 void App::BrowserFrame(void* self) {
 #ifdef __EMSCRIPTEN__
     App& app = *static_cast<App*>(self);
     std::string error;
     bool last = false;
-    const bool ok = app.RunFrame(last, error) && (!last || app.Finish(error));
+    bool ok = app.RunFrame(last, error) && (!last || app.Finish(error));
+    if (!ok || last) {
+        std::string finishError;
+        if (!app.FinishObservers(finishError) && ok) {
+            ok = false;
+            error = finishError;
+        }
+        emscripten_cancel_main_loop();
+    }
     if (!ok) std::fprintf(stderr, "quorvin: %s\n", error.c_str());
-    if (!ok || last) emscripten_cancel_main_loop();
 #else
     (void)self;
 #endif
@@ -246,22 +275,27 @@ void App::BrowserFrame(void* self) {
 
 int App::Run() {
     std::string error;
-    bool ok = Start(error);
 #ifdef __EMSCRIPTEN__
     // The browser owns the loop: frames come from its animation frames, and this call does not
     // return (the App stays alive on the stack that main() never leaves).
-    if (ok) {
+    if (Start(error)) {
         AttachBrowserProbe(this);
         emscripten_set_main_loop_arg(&App::BrowserFrame, this, 0, 1);
     }
+    std::fprintf(stderr, "quorvin: %s\n", error.c_str());
+    return 1;
 #else
-    ok = ok && Loop(error);
-#endif
-    if (!ok) {
+    const bool ran = Start(error) && Loop(error);
+    // Observers close their files and print their summaries however the run ended.
+    std::string finishError;
+    const bool finished = world_ == nullptr || FinishObservers(finishError);
+    if (ran && !finished) error = finishError;
+    if (!ran || !finished) {
         std::fprintf(stderr, "quorvin: %s\n", error.c_str());
         return 1;
     }
     return 0;
+#endif
 }
 
 bool BootDemo(App& app, std::string& error) {

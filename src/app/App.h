@@ -11,8 +11,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
+#include "app/FrameObserver.h"
 
 namespace engine {
 class Renderer;
@@ -48,6 +50,8 @@ public:
     [[nodiscard]] Host& host() { return *host_; }
     // Ends the run after the current frame (a quit button, the game's own exit).
     void RequestQuit() { quitRequested_ = true; }
+    // Runs `observer` around every frame from now on, in the order added.
+    void AddObserver(std::unique_ptr<FrameObserver> observer) { observers_.push_back(std::move(observer)); }
 
 private:
     [[nodiscard]] bool Start(std::string& error);
@@ -61,6 +65,7 @@ private:
     [[nodiscard]] bool WritePng(const std::filesystem::path& file, std::string& error);
     [[nodiscard]] bool AfterFrame(bool lastFrame, std::string& error);
     [[nodiscard]] float NextDt();
+    [[nodiscard]] bool FinishObservers(std::string& error);
 
     AppOptions options_;
     BootFunction boot_;
@@ -73,6 +78,7 @@ private:
     engine::Renderer* renderer_ = nullptr;
     std::unique_ptr<InputScript> script_;
     std::unique_ptr<InputRecorder> recorder_;
+    std::vector<std::unique_ptr<FrameObserver>> observers_;
     bool quitRequested_ = false;
     bool screenshotTaken_ = false;
     bool screenshotRequested_ = false;  // F12

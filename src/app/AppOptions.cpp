@@ -61,6 +61,10 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     std::string record;
     std::string logLevel = "info";
     unsigned adsSeed = 0;
+    int autoplay = 0;
+    unsigned autoplaySeed = 1;
+    std::string events;
+    int startLevel = 0;
 
     cli.add_flag("--headless", o.headless, "Render offscreen with the software renderer, no window");
     auto* dtOpt = cli.add_option("--dt", dt, "Fixed frame time in seconds (headless default 1/60)");
@@ -80,11 +84,24 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     cli.add_option("--log-level", logLevel, "info, warning, error or off");
     cli.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
     cli.add_flag("--collect-glyphs", o.collectGlyphs, "Print the characters the game's texts need, then exit");
+    cli.add_flag("--validate", o.validate, "Check every level, option item and asset under the asset root, then exit");
     cli.add_option("--ads-fill", o.ads.fill, "Simulated ads: chance that a load finds an ad (default 1)");
     cli.add_option("--ads-latency", o.ads.latency, "Simulated ads: seconds from a load to its answer (default 1)");
     cli.add_option("--ads-fail", o.ads.fail, "Simulated ads: chance that a shown ad fails to play (default 0)");
     cli.add_option("--ads-early-close", o.ads.earlyClose, "Simulated ads: chance that an ad is closed early (default 0)");
     auto* adsSeedOpt = cli.add_option("--ads-seed", adsSeed, "Simulated ads: random seed (default: new each launch)");
+    auto* autoplayOpt = cli.add_option("--autoplay", autoplay, "A bot plays N levels through the HUD, then prints a JSON summary");
+    auto* accuracyOpt = cli.add_option("--autoplay-accuracy", o.autoplayAccuracy,
+                                       "Bot: chance of the right item and a bar within tolerance (default 1)");
+    auto* botSeedOpt = cli.add_option("--autoplay-seed", autoplaySeed, "Bot: random seed (default 1)");
+    auto* hintsOpt = cli.add_option("--autoplay-hints", o.autoplayHints,
+                                    "Bot: chance of earning the hint through a rewarded video first (default 0)");
+    auto* eventsOpt = cli.add_option("--events", events, "Write the run's timeline as JSON lines");
+    auto* levelOpt = cli.add_option("--level", startLevel, "Start a fresh data dir at progress N");
+    cli.add_flag("--watch", o.watch, "Window: re-create the level when its template or an option item changes");
+    accuracyOpt->needs(autoplayOpt);
+    botSeedOpt->needs(autoplayOpt);
+    hintsOpt->needs(autoplayOpt);
     atOpt->needs(shotOpt);
     everyOpt->needs(captureOpt);
 
@@ -139,9 +156,23 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         return Usage("--log-level must be info, warning, error or off, got '" + logLevel + "'");
     }
     if (*adsSeedOpt) o.ads.seed = static_cast<std::uint32_t>(adsSeed);
+    if (*autoplayOpt) {
+        if (autoplay < 1) return Usage("--autoplay must be at least 1");
+        o.autoplay = autoplay;
+    }
+    if (!(o.autoplayAccuracy >= 0.0 && o.autoplayAccuracy <= 1.0)) return Usage("--autoplay-accuracy must be in 0..1");
+    if (!(o.autoplayHints >= 0.0 && o.autoplayHints <= 1.0)) return Usage("--autoplay-hints must be in 0..1");
+    o.autoplaySeed = static_cast<std::uint32_t>(autoplaySeed);
+    if (*eventsOpt) o.events = events;
+    if (*levelOpt) {
+        if (startLevel < 1) return Usage("--level must be at least 1");
+        o.startLevel = startLevel;
+    }
+    if (o.watch && o.headless) return Usage("--watch follows an author's edits in the window; it cannot run --headless");
+    if (o.autoplay && o.input) return Usage("--autoplay and --input cannot be combined");
     if (const std::string adsProblem = o.ads.Validate(); !adsProblem.empty()) return Usage(adsProblem);
-    if (o.headless && !o.collectGlyphs && !o.frames && !o.seconds && !o.screenshotAt) {
-        return Usage("--headless needs --frames, --seconds or --screenshot with --at to know when to stop");
+    if (o.headless && !o.collectGlyphs && !o.validate && !o.autoplay && !o.frames && !o.seconds && !o.screenshotAt) {
+        return Usage("--headless needs --frames, --seconds, --autoplay or --screenshot with --at to know when to stop");
     }
     ParsedOptions p;
     p.options = o;

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of `quorvin`, parsed once at start-up.
 #include <filesystem>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -31,7 +32,15 @@ struct AppOptions {
     engine::LogLevel logLevel = engine::LogLevel::Info;
     bool demo = false;           // the engine's demo scene instead of the game
     bool collectGlyphs = false;  // print the characters the texts need, then exit
+    bool validate = false;       // check the content, then exit
     quorvin::AdSimulationOptions ads;  // --ads-*: how the simulated ad networks behave
+    std::optional<int> autoplay;       // the bot plays this many levels
+    double autoplayAccuracy = 1.0;
+    std::uint32_t autoplaySeed = 1;
+    double autoplayHints = 0.0;
+    std::optional<std::filesystem::path> events;  // the timeline, JSON lines
+    std::optional<int> startLevel;                // --level: the progress a fresh data dir starts at
+    bool watch = false;                           // re-create the level when its files change
 
     // The fixed dt headless runs and replays use when none is given.
     static constexpr float kDefaultDt = 1.0f / 60.0f;

@@ -61,8 +61,8 @@ engine::Sequence DemoClicker::Flash() {
 
 void RegisterDemoComponents() {
     auto& registry = engine::ComponentRegistry::Instance();
-    registry.Register<DemoPingPong>("DemoPingPong");
-    registry.Register<DemoClicker>("DemoClicker");
+    registry.Register<DemoPingPong>();
+    registry.Register<DemoClicker>();
     RegisterDemoMediaComponents();
 }
 

@@ -19,7 +19,8 @@ namespace app {
 // Tweens its node's local position by `moveBy` and its scale to `scaleTo`, then back, forever.
 class DemoPingPong : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "DemoPingPong"; }
+    static constexpr const char* kTypeName = "DemoPingPong";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
 
     engine::Vec3 moveBy{0.0f};
@@ -42,7 +43,8 @@ private:
 // Counts the clicks of buttons that target it, shows the count, and flashes a sprite white.
 class DemoClicker : public engine::Component, public engine::ButtonClickReceiver {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "DemoClicker"; }
+    static constexpr const char* kTypeName = "DemoClicker";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
     void OnButtonClick(int index, engine::Button& button) override;
 

@@ -62,9 +62,9 @@ void DemoLineScroll::Update(float dt) {
 
 void RegisterDemoMediaComponents() {
     auto& registry = engine::ComponentRegistry::Instance();
-    registry.Register<DemoWalker>("DemoWalker");
-    registry.Register<DemoTapSound>("DemoTapSound");
-    registry.Register<DemoLineScroll>("DemoLineScroll");
+    registry.Register<DemoWalker>();
+    registry.Register<DemoTapSound>();
+    registry.Register<DemoLineScroll>();
 }
 
 }  // namespace app

@@ -15,7 +15,8 @@ namespace app {
 // Walks its node between minX and maxX, facing the way it goes; Cheer plays "success" once.
 class DemoWalker : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "DemoWalker"; }
+    static constexpr const char* kTypeName = "DemoWalker";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
 
     float minX = -2.0f;
@@ -37,7 +38,8 @@ private:
 // A button receiver: plays `source` and lets `walker` cheer.
 class DemoTapSound : public engine::Component, public engine::ButtonClickReceiver {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "DemoTapSound"; }
+    static constexpr const char* kTypeName = "DemoTapSound";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
     void OnButtonClick(int index, engine::Button& button) override;
 
@@ -48,7 +50,8 @@ public:
 // Scrolls the main texture of the line renderer on its node.
 class DemoLineScroll : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "DemoLineScroll"; }
+    static constexpr const char* kTypeName = "DemoLineScroll";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
 
     float speed = -0.5f;  // texture widths per second

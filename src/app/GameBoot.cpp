@@ -5,6 +5,8 @@
 #include "app/AdOverlay.h"
 #include "app/App.h"
 #include "app/Host.h"
+#include "app/QuorvinIdentity.h"
+#include "app/tools/ToolCommands.h"
 #include "bridge/PlatformServices.h"
 #include "engine/content/Resources.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -34,14 +36,21 @@ bool BootQuorvin(App& app, std::string& error) {
     services.ads = app.options().ads;
     // In the window the player watches an ad and may close it; headless it ends by itself.
     if (!app.options().headless) services.presenter = AdOverlay::Create(app.world());
+    // Headless, the services wait on the game clock and roll fixed dice, so a run repeats exactly.
+    std::shared_ptr<services::ManualClock> gameClock;
+    if (app.options().headless) {
+        gameClock = std::make_shared<services::ManualClock>();
+        services.clock = gameClock;
+        if (!services.ads.seed) services.ads.seed = 1;
+    }
     if (!quorvin::PlatformServices::Install(app.world(), std::move(services), error)) return false;
 
-    return quorvin::BootGame(app.world(), error);
+    return quorvin::BootGame(app.world(), error) && InstallTools(app, gameClock, error);
 }
 
 int RunGlyphCollection(const AppOptions& options) {
     std::string error;
-    const auto root = engine::Resources::ResolveRoot(options.assets, QUORVIN_SOURCE_ASSETS, error);
+    const auto root = engine::Resources::ResolveRoot(options.assets, QuorvinIdentity(), QUORVIN_SOURCE_ASSETS, error);
     if (root.empty()) {
         std::fprintf(stderr, "quorvin: %s\n", error.c_str());
         return 1;

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/AppOptions.h"
 #include "app/GameBoot.h"
+#include "app/tools/ToolCommands.h"
 
 int main(int argc, char** argv) {
     app::ParsedOptions parsed = app::ParseOptions(argc, argv);
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         }
         return parsed.exitCode;
     }
+    if (parsed.options->validate) return app::RunValidation(*parsed.options);
     if (parsed.options->collectGlyphs) return app::RunGlyphCollection(*parsed.options);
     app::App app(*parsed.options);
     app.SetBoot(parsed.options->demo ? app::BootDemo : app::BootQuorvin);

@@ -13,13 +13,13 @@ namespace quorvin {
 
 void RegisterBridgeComponents() {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
-    registry.Register<GameBridge>(GameBridge::kTypeName);
-    registry.Register<AdsManager>(AdsManager::kTypeName);
-    registry.Register<vidoeScenes>(vidoeScenes::kTypeName);
-    registry.Register<interstitialScenes>(interstitialScenes::kTypeName);
-    registry.Register<bannerScenes>(bannerScenes::kTypeName);
-    registry.Register<SDK_Event>(SDK_Event::kTypeName);
-    registry.Register<SDK_TalkingData>(SDK_TalkingData::kTypeName);
+    registry.Register<GameBridge>();
+    registry.Register<AdsManager>();
+    registry.Register<vidoeScenes>();
+    registry.Register<interstitialScenes>();
+    registry.Register<bannerScenes>();
+    registry.Register<SDK_Event>();
+    registry.Register<SDK_TalkingData>();
 }
 
 }  // namespace quorvin

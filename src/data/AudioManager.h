@@ -22,7 +22,8 @@ public:
     using ClipRef = engine::AssetRef<engine::AudioClip>;
     static constexpr int kEffectSourceCount = 4;
 
-    [[nodiscard]] const char* TypeName() const override { return "AudioManager"; }
+    static constexpr const char* kTypeName = "AudioManager";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
 
     [[nodiscard]] static AudioManager* Instance() { return instance; }

@@ -25,7 +25,8 @@ public:
     // The day of the month, 1 to 31, that counts as today.
     using DayClock = std::function<int()>;
 
-    [[nodiscard]] const char* TypeName() const override { return "GameData"; }
+    static constexpr const char* kTypeName = "GameData";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
 
     // The store created last, or null when none is alive.

@@ -8,8 +8,8 @@ namespace quorvin {
 
 void RegisterDataComponents() {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
-    registry.Register<GameData>("GameData");
-    registry.Register<AudioManager>("AudioManager");
+    registry.Register<GameData>();
+    registry.Register<AudioManager>();
 }
 
 }  // namespace quorvin

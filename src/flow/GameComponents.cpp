@@ -2,35 +2,30 @@
 
 #include <memory>
 
-#include "animation/AnimationBehaviours.h"
-#include "animation/EffectController.h"
+#include "animation/RegisterAnimationComponents.h"
 #include "bridge/RegisterBridgeComponents.h"
 #include "data/RegisterDataComponents.h"
-#include "engine/content/EngineComponents.h"
+#include "engine/content/RegisterEngineComponents.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/content/Template.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "flow/GameManager.h"
-#include "level/LevelComponents.h"
+#include "level/RegisterLevelComponents.h"
 #include "ui/RegisterUiComponents.h"
 
 namespace quorvin {
 
 std::vector<std::string> GameSceneBuildList() { return {kStartupScene, kMainScene}; }
 
-void RegisterFlowComponents() {
-    engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
-    registry.Register<GameManager>("GameManager");
-    registry.Register<EffectController>("EffectController");
-}
+void RegisterFlowComponents() { engine::ComponentRegistry::Instance().Register<GameManager>(); }
 
 void RegisterGameComponents() {
     engine::RegisterEngineComponents();
     RegisterDataComponents();
     RegisterLevelComponents();
-    RegisterAnimationBehaviourComponents();
+    RegisterAnimationComponents();
     RegisterBridgeComponents();
     RegisterUiComponents();
     RegisterFlowComponents();

@@ -28,7 +28,8 @@ public:
     static constexpr float kCameraMoveTime = 0.5f;
     static constexpr float kLevelSlideTime = 1.0f;
 
-    [[nodiscard]] const char* TypeName() const override { return "GameManager"; }
+    static constexpr const char* kTypeName = "GameManager";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
 
     // The game flow created last and still alive, or null.
@@ -101,6 +102,8 @@ private:
     engine::Sequence WaitActionWhenArriveTargerPos(float waitTime);
     engine::Sequence WaitPlayFSuccessProcess(bool isNeedProcessAni, float processTime);
     engine::Sequence WaitPlayFailedProcess(bool isNeedProcessAni, float processTime);
+    // The loaded level slides in while the last one leaves towards `lastLevelOut`; shared by both outcomes.
+    engine::Sequence SlideInLoadedLevel(engine::Vec3 lastLevelOut, bool isNextLevel);
 
     static inline GameManager* instance = nullptr;
 

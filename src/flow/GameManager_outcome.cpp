@@ -162,25 +162,7 @@ engine::Sequence GameManager::WaitPlayFSuccessProcess(bool isNeedProcessAni, flo
     }
     SendMission(kLevelStartEvent, completed + 1);
 
-    co_await engine::Wait(kStep);
-    engine::Node* last = MoveLastLevel(kOutAfterSuccess, kLevelSlideTime);
-    MoveCurrLevel(kCentre, kLevelSlideTime);
-    if (sp_bg != nullptr) world().tweens().ColorTo(*sp_bg, *sp_bg, currentLevelMake->bgColor, kLevelSlideTime);
-    co_await engine::Wait(0.2f);
-    currentLevelMake->InitBeforeGameState(false);
-    co_await engine::Wait(0.3f);
-    ChangeCameraToEnterGame();
-    co_await engine::Wait(0.5f);
-    EnterGameFromBeforeGame();
-    ChangeNextLevel();
-    co_await engine::Wait(kStep);
-    currentLevelMake->InitLevelShow();
-    co_await engine::Wait(kStep);
-    currentLevelMake->PlayIdleState();
-    if (last != nullptr) world().Destroy(*last);
-    co_await engine::Wait(kStep);
-    if (currentLevelRoot != nullptr && levelParentTrans != nullptr) currentLevelRoot->SetParent(levelParentTrans, true);
-    isOutcomeRunning = false;
+    co_await engine::Run(SlideInLoadedLevel(kOutAfterSuccess, true));
 }
 
 engine::Sequence GameManager::WaitPlayFailedProcess(bool isNeedProcessAni, float processTime) {
@@ -212,15 +194,23 @@ engine::Sequence GameManager::WaitPlayFailedProcess(bool isNeedProcessAni, float
         engine::Log::Error("GameManager: the failed level could not be loaded again; the game cannot go on");
         co_return;
     }
+    co_await engine::Run(SlideInLoadedLevel(kOutAfterFailure, false));
+}
+
+engine::Sequence GameManager::SlideInLoadedLevel(engine::Vec3 lastLevelOut, bool isNextLevel) {
     co_await engine::Wait(kStep);
-    engine::Node* last = MoveLastLevel(kOutAfterFailure, kLevelSlideTime);
+    engine::Node* last = MoveLastLevel(lastLevelOut, kLevelSlideTime);
     MoveCurrLevel(kCentre, kLevelSlideTime);
+    if (isNextLevel && sp_bg != nullptr) {
+        world().tweens().ColorTo(*sp_bg, *sp_bg, currentLevelMake->bgColor, kLevelSlideTime);
+    }
     co_await engine::Wait(0.2f);
     currentLevelMake->InitBeforeGameState(false);
     co_await engine::Wait(0.3f);
     ChangeCameraToEnterGame();
     co_await engine::Wait(0.5f);
     EnterGameFromBeforeGame();
+    if (isNextLevel) ChangeNextLevel();
     co_await engine::Wait(kStep);
     currentLevelMake->InitLevelShow();
     co_await engine::Wait(kStep);

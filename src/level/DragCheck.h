@@ -15,7 +15,8 @@ class LevelMake;
 
 class DragCheck : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "DragCheck"; }
+    static constexpr const char* kTypeName = "DragCheck";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
 
     // Shows or hides the whole bar (its background and everything on it).
     void SetActive(bool active);

@@ -24,7 +24,8 @@ class LevelMake : public engine::Component {
 public:
     using SpriteList = std::vector<engine::SpriteRenderer*>;
 
-    [[nodiscard]] const char* TypeName() const override { return "LevelMake"; }
+    static constexpr const char* kTypeName = "LevelMake";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
 
     // Set-up.
@@ -149,6 +150,15 @@ private:
     engine::Sequence WaitPlauSuccessAni_0_1(float aniTime_0, float aniTime_1);
     engine::Sequence WaitPlauFailed_0_Ani(float aniTime);
     engine::Sequence WaitPlauFailed_0_1_Ani(float aniTime_0, float aniTime_1);
+
+    // The outcome plays: success and failure are two sides of one timing (LevelMake_outcome.cpp).
+    struct OutcomeSide;
+    struct OutcomeTimes;
+    static const OutcomeSide kSuccessSide;
+    static const OutcomeSide kFailureSide;
+    float PlayOutcomeAndReturnItsTime(const OutcomeSide& side, const OutcomeTimes& times);
+    // `side` names a constant of static storage, so the sequence may keep the reference.
+    engine::Sequence LeadInsThenOutcome(const OutcomeSide& side, float aniTime_0, float aniTime_1, bool hasSecondLeadIn);
 };
 
 }  // namespace quorvin

@@ -62,6 +62,33 @@ bool LevelMake::OtherCharacter(bool flag, const char* flagName) const {
     return true;
 }
 
+// One outcome's side of the plays: which character acts, its lead-ins and outcome animation, and the
+// sequences that follow the lead-ins. Success and failure share their timing through it.
+struct LevelMake::OutcomeSide {
+    SpineController* LevelMake::*character;
+    void (SpineController::*playLeadIn0)();
+    void (SpineController::*playLeadIn1)();
+    void (SpineController::*playOutcome)();
+    engine::Sequence (LevelMake::*afterLeadIn0)(float);
+    engine::Sequence (LevelMake::*afterLeadIns)(float, float);
+};
+
+// The character's lead-in flags and times for one outcome.
+struct LevelMake::OutcomeTimes {
+    float outcome;
+    bool hasLeadIn0;
+    float leadIn0;
+    bool hasLeadIn1;
+    float leadIn1;
+};
+
+const LevelMake::OutcomeSide LevelMake::kSuccessSide{
+    &LevelMake::spineControl_right,  &SpineController::PlayBeforeSuccessAni, &SpineController::PlayBeforeSuccessAni_1,
+    &SpineController::PlaySuccessAni, &LevelMake::WaitPlauSuccessAni,      &LevelMake::WaitPlauSuccessAni_0_1};
+const LevelMake::OutcomeSide LevelMake::kFailureSide{
+    &LevelMake::spineControl_wrong, &SpineController::PlayBeforeFaileAni, &SpineController::PlayBeforeFaileAni_1,
+    &SpineController::PlayFailAni,  &LevelMake::WaitPlauFailed_0_Ani,   &LevelMake::WaitPlauFailed_0_1_Ani};
+
 float LevelMake::ActionSuccessAndReturnSuccessProcessTime() {
     if (OtherCharacter(isNeedPlayOtherAni_right, "isNeedPlayOtherAni_right")) spineControl_other->PlayAni_Other_Success();
     if (shadowControl_target_right != nullptr) shadowControl_target_right->ActiveControl(false);
@@ -71,25 +98,10 @@ float LevelMake::ActionSuccessAndReturnSuccessProcessTime() {
     // A separate wrong-side character joins in with its own success animation.
     if (spineControl_wrong != nullptr && spineControl_wrong != spineControl_right) spineControl_wrong->PlaySuccessAni();
     if (spineControl_right == nullptr) return 0.0f;
-
-    SpineController& character = *spineControl_right;
-    character.InitSomeValueWhenFailedOrSuccess();
-    float t = character.successAniTime;
-    if (character.isPlayAniBeforeSuccess) {
-        const float t0 = character.aniBeforeSuccessAniTime;
-        character.PlayBeforeSuccessAni();
-        t = t + t0;
-        if (character.isPlayAniBeforeSuccess_1) {
-            const float t1 = character.aniBeforeSuccessAniTime_1;
-            t = t + t1;
-            StartSequence(WaitPlauSuccessAni_0_1(t0, t1));
-        } else {
-            StartSequence(WaitPlauSuccessAni(t0));
-        }
-    } else {
-        character.PlaySuccessAni();
-    }
-    return t;
+    SpineController& c = *spineControl_right;
+    c.InitSomeValueWhenFailedOrSuccess();  // may set the times (the walk length), so read them after
+    return PlayOutcomeAndReturnItsTime(kSuccessSide, {c.successAniTime, c.isPlayAniBeforeSuccess, c.aniBeforeSuccessAniTime,
+                                                      c.isPlayAniBeforeSuccess_1, c.aniBeforeSuccessAniTime_1});
 }
 
 float LevelMake::ActionFailedAndReturnFailProcessTime() {
@@ -100,49 +112,56 @@ float LevelMake::ActionFailedAndReturnFailProcessTime() {
     if (OtherCharacter(isNeedPlayOtherAni_wrong, "isNeedPlayOtherAni_wrong")) spineControl_other->PlayAni_Other_Failed();
     if (spineControl_right != nullptr && spineControl_right != spineControl_wrong) spineControl_right->PlayFailAni();
     if (spineControl_wrong == nullptr) return 0.0f;
+    SpineController& c = *spineControl_wrong;
+    c.InitSomeValueWhenFailedOrSuccess();
+    return PlayOutcomeAndReturnItsTime(kFailureSide, {c.failAniTime, c.isPlayAniBeforeFailed_0, c.aniBeforeFailedAniTime_0,
+                                                      c.isPlayAniBeforeFailed_1, c.aniBeforeFailedAniTime_1});
+}
 
-    SpineController& character = *spineControl_wrong;
-    character.InitSomeValueWhenFailedOrSuccess();
-    float t = character.failAniTime;
-    if (character.isPlayAniBeforeFailed_0) {
-        const float t0 = character.aniBeforeFailedAniTime_0;
-        character.PlayBeforeFaileAni();
-        t = t + t0;
-        if (character.isPlayAniBeforeFailed_1) {
-            const float t1 = character.aniBeforeFailedAniTime_1;
-            t = t + t1;
-            StartSequence(WaitPlauFailed_0_1_Ani(t0, t1));
-        } else {
-            StartSequence(WaitPlauFailed_0_Ani(t0));
-        }
+// The first lead-in, or the outcome itself, starts now; the rest follow in a sequence.
+float LevelMake::PlayOutcomeAndReturnItsTime(const OutcomeSide& side, const OutcomeTimes& times) {
+    SpineController& character = *(this->*side.character);
+    float t = times.outcome;
+    if (!times.hasLeadIn0) {
+        (character.*side.playOutcome)();
+        return t;
+    }
+    (character.*side.playLeadIn0)();
+    t = t + times.leadIn0;
+    if (times.hasLeadIn1) {
+        t = t + times.leadIn1;
+        StartSequence((this->*side.afterLeadIns)(times.leadIn0, times.leadIn1));
     } else {
-        character.PlayFailAni();
+        StartSequence((this->*side.afterLeadIn0)(times.leadIn0));
     }
     return t;
 }
 
+// The character is looked up at each step: the level may lose it meanwhile.
+engine::Sequence LevelMake::LeadInsThenOutcome(const OutcomeSide& side, float aniTime_0, float aniTime_1,
+                                              bool hasSecondLeadIn) {
+    co_await engine::Wait(aniTime_0);
+    if (hasSecondLeadIn) {
+        if (SpineController* c = this->*side.character) (c->*side.playLeadIn1)();
+        co_await engine::Wait(aniTime_1);
+    }
+    if (SpineController* c = this->*side.character) (c->*side.playOutcome)();
+}
+
 engine::Sequence LevelMake::WaitPlauSuccessAni(float aniTime) {
-    co_await engine::Wait(aniTime);
-    if (spineControl_right != nullptr) spineControl_right->PlaySuccessAni();
+    return LeadInsThenOutcome(kSuccessSide, aniTime, 0.0f, false);
 }
 
 engine::Sequence LevelMake::WaitPlauSuccessAni_0_1(float aniTime_0, float aniTime_1) {
-    co_await engine::Wait(aniTime_0);
-    if (spineControl_right != nullptr) spineControl_right->PlayBeforeSuccessAni_1();
-    co_await engine::Wait(aniTime_1);
-    if (spineControl_right != nullptr) spineControl_right->PlaySuccessAni();
+    return LeadInsThenOutcome(kSuccessSide, aniTime_0, aniTime_1, true);
 }
 
 engine::Sequence LevelMake::WaitPlauFailed_0_Ani(float aniTime) {
-    co_await engine::Wait(aniTime);
-    if (spineControl_wrong != nullptr) spineControl_wrong->PlayFailAni();
+    return LeadInsThenOutcome(kFailureSide, aniTime, 0.0f, false);
 }
 
 engine::Sequence LevelMake::WaitPlauFailed_0_1_Ani(float aniTime_0, float aniTime_1) {
-    co_await engine::Wait(aniTime_0);
-    if (spineControl_wrong != nullptr) spineControl_wrong->PlayBeforeFaileAni_1();
-    co_await engine::Wait(aniTime_1);
-    if (spineControl_wrong != nullptr) spineControl_wrong->PlayFailAni();
+    return LeadInsThenOutcome(kFailureSide, aniTime_0, aniTime_1, true);
 }
 
 }  // namespace quorvin

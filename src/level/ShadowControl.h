@@ -6,7 +6,8 @@ namespace quorvin {
 
 class ShadowControl : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "ShadowControl"; }
+    static constexpr const char* kTypeName = "ShadowControl";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
 
     void ActiveControl(bool isActive);
 };

@@ -9,9 +9,9 @@ namespace quorvin {
 
 void RegisterUiComponents() {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
-    registry.Register<UISimple>(UISimple::kTypeName);
-    registry.Register<LoadPanel>(LoadPanel::kTypeName);
-    registry.Register<LoadSceneManager>(LoadSceneManager::kTypeName);
+    registry.Register<UISimple>();
+    registry.Register<LoadPanel>();
+    registry.Register<LoadSceneManager>();
 }
 
 }  // namespace quorvin

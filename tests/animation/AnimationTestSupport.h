@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "animation/AnimationBehaviours.h"
+#include "animation/RegisterAnimationComponents.h"
 #include "animation/SpineController.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Node.h"
@@ -33,8 +33,8 @@ class BehaviourFixture : public ::testing::Test {
 protected:
     // Builds the fixture; Start runs with the first Step, so fields may still be changed before it.
     void Load(const std::string& fixture) {
-        quorvin::RegisterAnimationBehaviourComponents();
-        engine::ComponentRegistry::Instance().Register<quorvin::SpineController>("SpineController");
+        quorvin::RegisterAnimationComponents();
+        engine::ComponentRegistry::Instance().Register<quorvin::SpineController>();
         root = tw.Build(ReadFixture(fixture));
         ASSERT_NE(root, nullptr);
     }

@@ -17,7 +17,7 @@ namespace {
 using level_test::EffectLog;
 using level_test::ReadFixture;
 
-void RegisterEffects() { engine::ComponentRegistry::Instance().Register<quorvin::EffectController>("EffectController"); }
+void RegisterEffects() { engine::ComponentRegistry::Instance().Register<quorvin::EffectController>(); }
 
 constexpr float kDt = 1.0f / 60.0f;
 

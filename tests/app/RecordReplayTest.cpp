@@ -23,7 +23,8 @@ namespace {
 // Plays the player: pushes mouse events into SDL's queue at fixed frames, as a real mouse would.
 class FakeMouse : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "TestFakeMouse"; }
+    static constexpr const char* kTypeName = "TestFakeMouse";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
 
 protected:
     void Update(float) override {
@@ -82,7 +83,7 @@ TEST(RecordReplay, RecordedWindowPlayReplaysHeadlessFrameForFrame) {
     testing_support::TempDir dir;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::ComponentRegistry::Instance().Register<FakeMouse>("TestFakeMouse");
+    engine::ComponentRegistry::Instance().Register<FakeMouse>();
     const std::filesystem::path record = dir.path() / "play.jsonl";
 
     app::AppOptions recording = Options(dir.path(), false, "window");

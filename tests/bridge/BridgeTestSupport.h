@@ -28,6 +28,7 @@
 #include "data/GameData.h"
 #include "data/RegisterDataComponents.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "flow/ProcessState.h"
 #include "services/AdService.h"
 #include "services/AnalyticsService.h"
 #include "services/AttributionService.h"
@@ -70,10 +71,8 @@ protected:
     static constexpr float kDt = 0.1f;
 
     BridgeTest() {
+        quorvin::ResetProcessState();
         engine::PlayerPrefs::Install(engine::Prefs::OpenInMemory());
-        quorvin::DataManager::Reset();
-        quorvin::DebugTool::isNeedPopLog = true;
-        quorvin::AndroidPermissionMgr::permissionList.clear();
         quorvin::RegisterDataComponents();
         quorvin::RegisterBridgeComponents();
         tw.WriteFile("Config/LevelIDData.xml",
@@ -92,10 +91,7 @@ protected:
         tw.world().Step(kDt);
         quorvin::SetThreadViolationHandler(previousHandler_);
         for (const std::string& entry : Violations()) ADD_FAILURE() << entry << " was reached off the main thread";
-        engine::PlayerPrefs::Reset();
-        quorvin::DataManager::Reset();
-        quorvin::DebugTool::isNeedPopLog = true;
-        quorvin::AndroidPermissionMgr::permissionList.clear();
+        quorvin::ResetProcessState();
     }
 
     // The platform services in this test's data dir; call before BuildScene.

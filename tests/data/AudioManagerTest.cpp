@@ -8,6 +8,7 @@
 #include "data/AudioManager.h"
 #include "data/DataTestSupport.h"
 #include "engine/content/Template.h"
+#include "support/Wav.h"
 
 namespace {
 
@@ -15,32 +16,7 @@ using quorvin::AudioManager;
 using quorvin::GameData;
 using quorvin::SoundEffects;
 
-// Silence as an 8-bit mono PCM WAV at 8 kHz, `seconds` long.
-std::string SilentWav(float seconds) {
-    const auto samples = static_cast<std::uint32_t>(8000 * seconds);
-    std::string out;
-    auto u32 = [&out](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    auto u16 = [&out](std::uint16_t v) {
-        out += static_cast<char>(v & 0xFF);
-        out += static_cast<char>(v >> 8);
-    };
-    out += "RIFF";
-    u32(36 + samples);
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(8000);
-    u32(8000);
-    u16(1);
-    u16(8);
-    out += "data";
-    u32(samples);
-    out.append(samples, static_cast<char>(0x80));
-    return out;
-}
+using testing_support::SilentWav;
 
 class Audio : public data_test::DataTest {
 protected:

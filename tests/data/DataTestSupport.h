@@ -11,8 +11,9 @@
 #include "data/DebugTool.h"
 #include "data/GameData.h"
 #include "data/RegisterDataComponents.h"
-#include "engine/content/EngineComponents.h"
+#include "engine/content/RegisterEngineComponents.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "flow/ProcessState.h"
 #include "support/TestWorld.h"
 
 namespace data_test {
@@ -40,17 +41,14 @@ inline constexpr std::string_view kTitlesCn = R"(<LevelDatas>
 class DataTest : public ::testing::Test {
 protected:
     DataTest() {
+        quorvin::ResetProcessState();
         engine::PlayerPrefs::Install(engine::Prefs::OpenInMemory());
-        quorvin::DataManager::Reset();
-        quorvin::DebugTool::isNeedPopLog = true;
         engine::RegisterEngineComponents();
         quorvin::RegisterDataComponents();
     }
     ~DataTest() override {
         tw.world().DestroyAll();
-        engine::PlayerPrefs::Reset();
-        quorvin::DataManager::Reset();
-        quorvin::DebugTool::isNeedPopLog = true;
+        quorvin::ResetProcessState();
     }
 
     void WriteCatalogue() {

@@ -24,9 +24,10 @@
 #include "engine/ui/RectTransform.h"
 #include "flow/GameComponents.h"
 #include "flow/GameManager.h"
+#include "flow/ProcessState.h"
 #include "level/DragCheck.h"
-#include "services/AnalyticsService.h"
 #include "level/LevelMake.h"
+#include "services/AnalyticsService.h"
 #include "support/TestWorld.h"
 #include "ui/UISimple.h"
 
@@ -38,10 +39,8 @@ using EventList = std::vector<std::pair<std::string, std::string>>;
 class GameLoopTest : public ::testing::Test {
 protected:
     GameLoopTest() {
+        quorvin::ResetProcessState();
         engine::PlayerPrefs::Install(engine::Prefs::Open(dataDir.path()));
-        quorvin::DataManager::Reset();
-        quorvin::DebugTool::isNeedPopLog = true;
-        quorvin::AndroidPermissionMgr::permissionList.clear();
         quorvin::PlatformServicesConfig config;
         config.dataDir = dataDir.path();
         config.appVersion = "e2e";
@@ -53,10 +52,7 @@ protected:
     ~GameLoopTest() override {
         world.DestroyAll();
         world.Step(kDt);
-        engine::PlayerPrefs::Reset();
-        quorvin::DataManager::Reset();
-        quorvin::DebugTool::isNeedPopLog = true;
-        quorvin::AndroidPermissionMgr::permissionList.clear();
+        quorvin::ResetProcessState();
     }
 
     void Seconds(float s) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/RegisterAnimationComponents.h"
 #include "animation/SpineController.h"
 #include "data/AudioManager.h"
 #include "data/RegisterDataComponents.h"
@@ -19,10 +20,11 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Node.h"
 #include "engine/render/SpriteRenderer.h"
-#include "level/LevelComponents.h"
 #include "level/LevelMake.h"
 #include "level/LevelOutcomeSink.h"
+#include "level/RegisterLevelComponents.h"
 #include "support/TestWorld.h"
+#include "support/Wav.h"
 
 namespace level_test {
 
@@ -31,9 +33,10 @@ using testing_support::ReadFixture;
 // Characters in fixtures use the skeleton "Skeletons/Hero", whose animations are idle, space, lead0,
 // lead1, win, flead0, flead1 and lose.
 inline void PrepareCharacterContent(testing_support::TestWorld& tw) {
-    engine::ComponentRegistry::Instance().Register<engine::SkeletonAnimation>("SkeletonAnimation");
+    engine::ComponentRegistry::Instance().Register<engine::SkeletonAnimation>();
     engine::RegisterSkeletonDataKind();
     quorvin::RegisterLevelComponents();
+    quorvin::RegisterAnimationComponents();
     tw.WriteFile("Skeletons/Hero.json", ReadFixture("level/hero_skeleton.json"));
 }
 
@@ -44,40 +47,13 @@ inline std::string CurrentAnimation(const quorvin::SpineController& character) {
     return entry != nullptr ? entry->animation().name : "";
 }
 
-// A short silent 16-bit mono WAV, enough for a clip to load.
-inline std::string TinyWav() {
-    std::string wav;
-    auto u32 = [&wav](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    auto u16 = [&wav](std::uint16_t v) {
-        wav.push_back(static_cast<char>(v & 0xFF));
-        wav.push_back(static_cast<char>(v >> 8));
-    };
-    const std::uint32_t samples = 16;
-    wav += "RIFF";
-    u32(36 + samples * 2);
-    wav += "WAVEfmt ";
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(8000);
-    u32(16000);
-    u16(2);
-    u16(16);
-    wav += "data";
-    u32(samples * 2);
-    wav.append(samples * 2, '\0');
-    return wav;
-}
-
 // The game's audio manager with sound switched on, its six common effects at "Audio/<effect name>"
 // and a level clip at "Audio/Hit". Steps one frame, so that its sources exist.
 inline quorvin::AudioManager& MakeAudio(testing_support::TestWorld& tw) {
     quorvin::RegisterDataComponents();
     engine::RegisterAudioClipKind();
     for (const char* name : {"Click", "PopSelect", "Plush", "SelectRight", "SelectWrong", "PopHand", "Hit"}) {
-        tw.WriteFile(std::string("Audio/") + name + ".wav", TinyWav());
+        tw.WriteFile(std::string("Audio/") + name + ".wav", testing_support::TinyWav());
     }
     engine::Node* node = tw.Build(ReadFixture("level/audio.json"));
     if (node == nullptr) throw std::runtime_error("cannot build the audio fixture");

@@ -8,24 +8,20 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "flow/GameComponents.h"
+#include "flow/ProcessState.h"
 #include "level/LevelTestSupport.h"
 #include "support/Fixtures.h"
 #include "support/TestWorld.h"
+#include "support/Wav.h"
 
 namespace testing_support {
 
-inline void ResetGameStatics() {
-    quorvin::DataManager::Reset();
-    quorvin::DebugTool::isNeedPopLog = true;
-    quorvin::AndroidPermissionMgr::permissionList.clear();
-}
-
 inline void PrepareGameWorld(TestWorld& tw) {
+    quorvin::ResetProcessState();
     engine::PlayerPrefs::Install(engine::Prefs::OpenInMemory());
-    ResetGameStatics();
     quorvin::RegisterGameComponents();
     for (const char* name : {"Click", "PopSelect", "Plush", "SelectRight", "SelectWrong", "PopHand"}) {
-        tw.WriteFile(std::string("Audio/") + name + ".wav", level_test::TinyWav());
+        tw.WriteFile(std::string("Audio/") + name + ".wav", TinyWav());
     }
     tw.WriteFile("Skeletons/Hero.json", ReadFixture("level/hero_skeleton.json"));
 }
@@ -34,8 +30,7 @@ inline void PrepareGameWorld(TestWorld& tw) {
 inline void TearDownGameWorld(TestWorld& tw, float dt) {
     tw.world().DestroyAll();
     tw.Step(1, dt);
-    engine::PlayerPrefs::Reset();
-    ResetGameStatics();
+    quorvin::ResetProcessState();
 }
 
 }  // namespace testing_support

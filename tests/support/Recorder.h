@@ -15,7 +15,8 @@ class Recorder : public engine::Component {
 public:
     Recorder() = default;
     Recorder(Journal* journal, std::string label) : journal_(journal), label_(std::move(label)) {}
-    [[nodiscard]] const char* TypeName() const override { return "Recorder"; }
+    static constexpr const char* kTypeName = "Recorder";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
 
     std::function<void()> onUpdate;
     std::function<void()> onAwake;

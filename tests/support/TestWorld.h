@@ -9,7 +9,7 @@
 //   auto* sprite = tw.Get<engine::SpriteRenderer>("Level/Plank");
 //   EXPECT_TRUE(tw.logs().Contains(engine::LogLevel::Error, "Plank"));
 //
-// Register your own component types with engine::ComponentRegistry::Instance().Register<T>("Name")
+// Register your own component types with engine::ComponentRegistry::Instance().Register<T>()
 // before building JSON that uses them. The previous resource root is restored on destruction.
 #include <filesystem>
 #include <string>

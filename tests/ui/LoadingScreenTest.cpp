@@ -14,6 +14,7 @@
 #include "engine/content/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "flow/ProcessState.h"
 #include "ui/GlyphCollection.h"
 #include "ui/LoadPanel.h"
 #include "ui/LoadSceneManager.h"
@@ -185,7 +186,7 @@ TEST(GlyphCollectionTest, ListsEachCharacterOnceInOrderOfFirstAppearance) {
 
 TEST(GlyphCollectionTest, AddsEveryLevelTitleAfterTheBaseTextAndNamesTheLevelsWithoutOne) {
     testing_support::TestWorld tw;
-    quorvin::DataManager::Reset();
+    quorvin::ResetProcessState();
     tw.WriteFile("Config/LevelIDData.xml",
                  R"(<LevelIDDatas><LevelIDData ID="1" Info="4" /><LevelIDData ID="2" Info="9" />)"
                  R"(<LevelIDData ID="3" Info="2" /></LevelIDDatas>)");
@@ -198,7 +199,7 @@ TEST(GlyphCollectionTest, AddsEveryLevelTitleAfterTheBaseTextAndNamesTheLevelsWi
     // Titles go by level number 1 to the count of play positions, so level 3 is asked for and missing.
     EXPECT_EQ(glyphs.missingTitles, std::vector<int>{3});
     EXPECT_TRUE(tw.logs().Contains(engine::LogLevel::Error, "level 3 has no title"));
-    quorvin::DataManager::Reset();
+    quorvin::ResetProcessState();
 }
 
 class SceneLoaderTest : public ::testing::Test {

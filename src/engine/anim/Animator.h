@@ -18,7 +18,8 @@ class Node;
 
 class Animator : public Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "Animator"; }
+    static constexpr const char* kTypeName = "Animator";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(FieldList& fields) override;
 
     // Editor values.

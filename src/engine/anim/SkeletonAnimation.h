@@ -22,7 +22,8 @@ class Texture;
 
 class SkeletonAnimation : public Drawable, public TweenableColor {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "SkeletonAnimation"; }
+    static constexpr const char* kTypeName = "SkeletonAnimation";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(FieldList& fields) override;
     void Draw(RenderContext& context) const override;
 

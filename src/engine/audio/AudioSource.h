@@ -18,7 +18,8 @@ public:
     AudioSource() = default;
     ~AudioSource() override;
 
-    [[nodiscard]] const char* TypeName() const override { return "AudioSource"; }
+    static constexpr const char* kTypeName = "AudioSource";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(FieldList& fields) override;
 
     // Editor values. Volume is clamped to 0..1 and pitch to 0.05..3 when they reach the mixer;

@@ -112,31 +112,34 @@ std::filesystem::path Resources::ResolveRoot(const AssetRootCandidates& c, std::
     }
     if (c.env && !c.env->empty()) {
         if (IsDirectory(*c.env)) return std::filesystem::path(*c.env);
-        error = "QUORVIN_ASSETS=" + *c.env + " is not a directory";
+        error = c.envName + "=" + *c.env + " is not a directory";
         return {};
     }
     std::vector<std::filesystem::path> tried;
     if (!c.executableDir.empty()) {
-        tried.push_back(c.executableDir.parent_path() / "share" / "quorvin" / "assets");
+        if (!c.appFolder.empty()) tried.push_back(c.executableDir.parent_path() / "share" / c.appFolder / "assets");
         tried.push_back(c.executableDir / "assets");
     }
     if (!c.sourceTree.empty()) tried.push_back(c.sourceTree);
     for (const auto& candidate : tried) {
         if (IsDirectory(candidate)) return candidate;
     }
-    error = "no asset root: pass --assets or set QUORVIN_ASSETS (tried";
+    error = "no asset root: pass --assets or set " + c.envName + " (tried";
     for (const auto& candidate : tried) error += " " + candidate.string();
     error += ")";
     return {};
 }
 
 std::filesystem::path Resources::ResolveRoot(const std::optional<std::filesystem::path>& flag,
-                                             const std::filesystem::path& sourceTree, std::string& error) {
+                                             const platform::AppIdentity& app, const std::filesystem::path& sourceTree,
+                                             std::string& error) {
     AssetRootCandidates c;
     c.flag = flag;
-    c.env = platform::GetEnv("QUORVIN_ASSETS");
+    c.env = platform::GetEnv(app.assetsVariable.c_str());
     c.executableDir = platform::ExecutableDir();
     c.sourceTree = sourceTree;
+    c.envName = app.assetsVariable;
+    c.appFolder = app.folderName;
     return ResolveRoot(c, error);
 }
 

@@ -16,6 +16,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Platform.h"
+
 namespace engine {
 
 // A text file: ".xml", then ".json", then ".txt" is tried.
@@ -26,11 +28,14 @@ struct TextDocument {
 };
 
 // Where the asset root may come from, in the order they are consulted.
+// The names (the variable, the installed folder) are the program's, handed in by it.
 struct AssetRootCandidates {
     std::optional<std::filesystem::path> flag;  // --assets
-    std::optional<std::string> env;             // QUORVIN_ASSETS
-    std::filesystem::path executableDir;        // <exe>/../share/quorvin/assets, then <exe>/assets
+    std::optional<std::string> env;             // the value of the program's assets variable
+    std::filesystem::path executableDir;        // <exe>/../share/<app>/assets, then <exe>/assets
     std::filesystem::path sourceTree;           // the checkout's assets folder (development builds)
+    std::string envName;                        // the variable's name, for messages
+    std::string appFolder;                      // <app> in the installed layout
 };
 
 class Resources {
@@ -43,12 +48,13 @@ public:
     static void SetRoot(std::filesystem::path root);
     [[nodiscard]] static std::filesystem::path Root();
 
-    // --assets, then QUORVIN_ASSETS, then the installed layout next to the executable, then
+    // --assets, then the program's assets variable, then the installed layout next to the executable, then
     // `sourceTree`. An explicit flag or variable that is not a directory is an error, not a fall-through.
     // Returns the root, or an empty path with `error` set.
     [[nodiscard]] static std::filesystem::path ResolveRoot(const AssetRootCandidates& candidates, std::string& error);
     // The same, with the environment and the executable's directory read from the platform.
     [[nodiscard]] static std::filesystem::path ResolveRoot(const std::optional<std::filesystem::path>& flag,
+                                                           const platform::AppIdentity& app,
                                                            const std::filesystem::path& sourceTree,
                                                            std::string& error);
 

@@ -45,129 +45,178 @@ bool CheckParent(const World& world, const Node* parent, std::string& error) {
     return true;
 }
 
-// Builds the template's tree under the staging root: nodes, components, fields, references, then
-// OnFieldsLoaded. No Awake or OnEnable has run when this returns.
-bool BuildStaged(const Template& t, World& world, Staging& staging, std::string& error) {
-    const auto& nodes = t.nodes();
-    std::vector<Node*> created;
-    created.reserve(nodes.size());
-    created.push_back(&staging.root());
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const TemplateNode& n = nodes[i];
-        if (i > 0) created.push_back(&world.CreateNode(n.name, created[static_cast<std::size_t>(n.parent)]));
-        Node& node = *created[i];
-        node.SetTag(n.tag);
-        if (i > 0) node.SetActive(n.active);
-        node.SetLocalPosition(n.position);
-        node.SetLocalEulerAngles(n.rotation);
-        node.SetLocalScale(n.scale);
+// Builds a template's tree under the staging root in four phases: the nodes, their components with
+// plain fields and assets, the references (once every node exists), then OnFieldsLoaded. No Awake or
+// OnEnable has run when it returns. The first fault stops it, with `error` naming file, node and field.
+class TemplateBuilder {
+public:
+    TemplateBuilder(const Template& t, World& world, Staging& staging, std::string& error)
+        : t_(t), world_(world), staging_(staging), error_(error) {}
+
+    bool Build() {
+        CreateNodes();
+        if (!CreateComponents() || !ResolveReferences()) return false;
+        NotifyLoaded();
+        return true;
     }
 
+private:
     struct RefTask {
         Field field;
         const TemplateValue* value;
         std::string where;
         const std::string* nodePath;
     };
-    std::vector<RefTask> refs;
-    std::vector<Component*> components;
-    auto fail = [&](const std::string& nodePath, const std::string& where, const std::string& problem) {
-        error = t.source() + ": " + nodePath + ": " + where + ": " + problem;
-        return false;
-    };
 
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const TemplateNode& n = nodes[i];
-        for (std::size_t k = 0; k < n.components.size(); ++k) {
-            const TemplateComponent& tc = n.components[k];
-            std::unique_ptr<Component> made = ComponentRegistry::Instance().Create(tc.type);
-            if (!made)
-                return fail(n.path, "components[" + std::to_string(k) + "]",
-                            "unknown component type '" + tc.type + "'");
-            Component& live = created[i]->AddComponent(std::move(made));
-            if (!tc.enabled) live.SetEnabled(false);
-            components.push_back(&live);
-            FieldList fields;
-            live.Fields(fields);
-            for (const TemplateField& tf : tc.fields) {
-                const std::string where = tc.type + "." + tf.name;
-                if (tf.index >= fields.fields().size() || fields.fields()[tf.index].name != tf.name ||
-                    fields.fields()[tf.index].kind != tf.kind)
-                    return fail(n.path, where, "the field list of " + tc.type + " differs from the parsed one");
-                const Field& field = fields.fields()[tf.index];
-                switch (field.kind) {
-                    case FieldKind::ComponentRef:
-                    case FieldKind::ComponentRefList:
-                    case FieldKind::NodeRef:
-                    case FieldKind::NodeRefList: refs.push_back({field, &tf.value, where, &n.path}); break;
-                    case FieldKind::Asset: {
-                        std::string problem;
-                        if (!field.assetInfo->load(field.ptr, std::get<std::string>(tf.value), problem))
-                            return fail(n.path, where, problem);
-                        break;
-                    }
-                    default: content_detail::ApplyValue(field, tf.value); break;
-                }
-            }
+    bool Fail(const std::string& nodePath, const std::string& where, const std::string& problem) {
+        error_ = t_.source() + ": " + nodePath + ": " + where + ": " + problem;
+        return false;
+    }
+
+    void CreateNodes() {
+        const auto& nodes = t_.nodes();
+        created_.reserve(nodes.size());
+        created_.push_back(&staging_.root());
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const TemplateNode& n = nodes[i];
+            if (i > 0) created_.push_back(&world_.CreateNode(n.name, created_[static_cast<std::size_t>(n.parent)]));
+            Node& node = *created_[i];
+            node.SetTag(n.tag);
+            if (i > 0) node.SetActive(n.active);
+            node.SetLocalPosition(n.position);
+            node.SetLocalEulerAngles(n.rotation);
+            node.SetLocalScale(n.scale);
         }
     }
 
-    // Every node exists now: references can point anywhere in the tree.
-    auto resolve = [&](const TemplateRef& ref, const RefTask& task, const std::string& where, Component*& component,
-                       Node*& node) {
+    // Plain values and assets are set here; references wait until every node exists.
+    bool CreateComponents() {
+        const auto& nodes = t_.nodes();
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const TemplateNode& n = nodes[i];
+            for (std::size_t k = 0; k < n.components.size(); ++k) {
+                if (!CreateComponent(n, n.components[k], k, *created_[i])) return false;
+            }
+        }
+        return true;
+    }
+
+    bool CreateComponent(const TemplateNode& n, const TemplateComponent& tc, std::size_t k, Node& node) {
+        std::unique_ptr<Component> made = ComponentRegistry::Instance().Create(tc.type);
+        if (!made) {
+            return Fail(n.path, "components[" + std::to_string(k) + "]", "unknown component type '" + tc.type + "'");
+        }
+        Component& live = node.AddComponent(std::move(made));
+        if (!tc.enabled) live.SetEnabled(false);
+        components_.push_back(&live);
+        FieldList fields;
+        live.Fields(fields);
+        for (const TemplateField& tf : tc.fields) {
+            const std::string where = tc.type + "." + tf.name;
+            if (tf.index >= fields.fields().size() || fields.fields()[tf.index].name != tf.name ||
+                fields.fields()[tf.index].kind != tf.kind) {
+                return Fail(n.path, where, "the field list of " + tc.type + " differs from the parsed one");
+            }
+            const Field& field = fields.fields()[tf.index];
+            switch (field.kind) {
+                case FieldKind::ComponentRef:
+                case FieldKind::ComponentRefList:
+                case FieldKind::NodeRef:
+                case FieldKind::NodeRefList: refs_.push_back({field, &tf.value, where, &n.path}); break;
+                case FieldKind::Asset: {
+                    std::string problem;
+                    if (!field.assetInfo->load(field.ptr, std::get<std::string>(tf.value), problem)) {
+                        return Fail(n.path, where, problem);
+                    }
+                    break;
+                }
+                default: content_detail::ApplyValue(field, tf.value); break;
+            }
+        }
+        return true;
+    }
+
+    // One reference to the node it names and, for component fields, that node's component.
+    bool Resolve(const TemplateRef& ref, const RefTask& task, const std::string& where, Component*& component,
+                 Node*& node) {
         component = nullptr;
         node = nullptr;
         if (ref.isNull()) return true;
-        if (ref.node < 0 || static_cast<std::size_t>(ref.node) >= created.size())
-            return fail(*task.nodePath, where, "reference '" + ref.path + "' does not resolve");
-        node = created[static_cast<std::size_t>(ref.node)];
+        if (ref.node < 0 || static_cast<std::size_t>(ref.node) >= created_.size()) {
+            return Fail(*task.nodePath, where, "reference '" + ref.path + "' does not resolve");
+        }
+        node = created_[static_cast<std::size_t>(ref.node)];
         if (task.field.kind == FieldKind::NodeRef || task.field.kind == FieldKind::NodeRefList) return true;
         component = task.field.refInfo->find(*node);
-        if (component == nullptr)
-            return fail(*task.nodePath, where,
-                        "'" + nodes[static_cast<std::size_t>(ref.node)].path + "' has no " +
+        if (component == nullptr) {
+            return Fail(*task.nodePath, where,
+                        "'" + t_.nodes()[static_cast<std::size_t>(ref.node)].path + "' has no " +
                             content_detail::ReadableTypeName(task.field.refInfo->typeName));
+        }
         return true;
-    };
-    for (const RefTask& task : refs) {
+    }
+
+    bool ResolveReferences() {
+        for (const RefTask& task : refs_) {
+            if (!ResolveReference(task)) return false;
+        }
+        return true;
+    }
+
+    bool ResolveReference(const RefTask& task) {
         Component* component = nullptr;
         Node* node = nullptr;
         switch (task.field.kind) {
             case FieldKind::NodeRef:
-                if (!resolve(std::get<TemplateRef>(*task.value), task, task.where, component, node)) return false;
+                if (!Resolve(std::get<TemplateRef>(*task.value), task, task.where, component, node)) return false;
                 *static_cast<Node**>(task.field.ptr) = node;
-                break;
+                return true;
             case FieldKind::ComponentRef:
-                if (!resolve(std::get<TemplateRef>(*task.value), task, task.where, component, node)) return false;
+                if (!Resolve(std::get<TemplateRef>(*task.value), task, task.where, component, node)) return false;
                 task.field.refInfo->set(task.field.ptr, component);
-                break;
+                return true;
             case FieldKind::NodeRefList: {
                 const auto& list = std::get<std::vector<TemplateRef>>(*task.value);
                 auto& target = *static_cast<std::vector<Node*>*>(task.field.ptr);
                 target.assign(list.size(), nullptr);
                 for (std::size_t e = 0; e < list.size(); ++e) {
-                    if (!resolve(list[e], task, task.where + "[" + std::to_string(e) + "]", component, node))
+                    if (!Resolve(list[e], task, task.where + "[" + std::to_string(e) + "]", component, node)) {
                         return false;
+                    }
                     target[e] = node;
                 }
-                break;
+                return true;
             }
             case FieldKind::ComponentRefList: {
                 const auto& list = std::get<std::vector<TemplateRef>>(*task.value);
                 task.field.refInfo->resize(task.field.ptr, list.size());
                 for (std::size_t e = 0; e < list.size(); ++e) {
-                    if (!resolve(list[e], task, task.where + "[" + std::to_string(e) + "]", component, node))
+                    if (!Resolve(list[e], task, task.where + "[" + std::to_string(e) + "]", component, node)) {
                         return false;
+                    }
                     task.field.refInfo->setAt(task.field.ptr, e, component);
                 }
-                break;
+                return true;
             }
-            default: break;
+            default: return true;
         }
     }
 
-    for (Component* c : components) ComponentHooks::FieldsLoaded(*c);
-    return true;
+    void NotifyLoaded() {
+        for (Component* c : components_) ComponentHooks::FieldsLoaded(*c);
+    }
+
+    const Template& t_;
+    World& world_;
+    Staging& staging_;
+    std::string& error_;
+    std::vector<Node*> created_;
+    std::vector<RefTask> refs_;
+    std::vector<Component*> components_;
+};
+
+bool BuildStaged(const Template& t, World& world, Staging& staging, std::string& error) {
+    return TemplateBuilder(t, world, staging, error).Build();
 }
 
 std::string FullPath(const Node& node) {

@@ -1,10 +1,12 @@
 #pragma once
-// Component types by name, for content: each module registers its types once at start-up.
+// Component types by name, for content: each system registers its own types once at start-up.
+// A type's name is written once, as its kTypeName, which both TypeName() and the registry read.
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -18,8 +20,9 @@ public:
     static ComponentRegistry& Instance();
 
     template <typename T>
-    void Register(std::string name) {
-        Add(std::move(name), [] { return std::make_unique<T>(); });
+    void Register() {
+        static_assert(std::is_base_of_v<Component, T>, "only components are registered");
+        Add(T::kTypeName, [] { return std::make_unique<T>(); });
     }
     void Add(std::string name, Factory factory);
     [[nodiscard]] std::unique_ptr<Component> Create(std::string_view name) const;

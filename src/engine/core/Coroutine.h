@@ -5,6 +5,7 @@
 #include <experimental/coroutine>
 namespace engine::coro {
 using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
 using std::experimental::suspend_always;
 using std::experimental::suspend_never;
 }  // namespace engine::coro
@@ -12,7 +13,20 @@ using std::experimental::suspend_never;
 #include <coroutine>
 namespace engine::coro {
 using std::coroutine_handle;
+using std::noop_coroutine;
 using std::suspend_always;
 using std::suspend_never;
 }  // namespace engine::coro
+#endif
+
+// Symmetric transfer (await_suspend returning the next handle) compiles to a tail call, which
+// WebAssembly without its tail-call feature cannot make: there the awaiters resume the next
+// coroutine themselves, one stack frame deeper per nested sequence.
+// (A desktop build may set it to 0 to test that path.)
+#if !defined(ENGINE_CORO_SYMMETRIC_TRANSFER)
+#if defined(__wasm__)
+#define ENGINE_CORO_SYMMETRIC_TRANSFER 0
+#else
+#define ENGINE_CORO_SYMMETRIC_TRANSFER 1
+#endif
 #endif

@@ -48,14 +48,15 @@ bool EnsurePrivateDirectory(const std::filesystem::path& dir, std::string& error
     return true;
 }
 
-std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>& explicitDir, std::string& error) {
+std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>& explicitDir, const AppIdentity& app,
+                                     std::string& error) {
     std::filesystem::path dir;
     if (explicitDir && !explicitDir->empty()) {
         dir = *explicitDir;
     } else if (auto xdg = GetEnv("XDG_DATA_HOME")) {
-        dir = std::filesystem::path(*xdg) / "quorvin";
+        dir = std::filesystem::path(*xdg) / app.folderName;
     } else if (auto home = GetEnv("HOME")) {
-        dir = std::filesystem::path(*home) / ".local" / "share" / "quorvin";
+        dir = std::filesystem::path(*home) / ".local" / "share" / app.folderName;
     } else {
         error = "no data dir: pass --data-dir or set HOME";
         return {};

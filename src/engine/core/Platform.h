@@ -15,10 +15,16 @@ enum class RuntimePlatform { Desktop, Android, IPhone };
 
 namespace platform {
 
-// --data-dir, else $XDG_DATA_HOME/quorvin, else ~/.local/share/quorvin; created with mode 0700.
+// What the program is called on disk; the engine takes it from the program and names no product.
+struct AppIdentity {
+    std::string folderName;      // the data dir's and the installed assets' folder
+    std::string assetsVariable;  // the environment variable naming the asset root
+};
+
+// The explicit dir, else $XDG_DATA_HOME/<folder>, else ~/.local/share/<folder>; created with mode 0700.
 // Returns the directory, or an empty path with `error` filled in.
 [[nodiscard]] std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>& explicitDir,
-                                                   std::string& error);
+                                                   const AppIdentity& app, std::string& error);
 [[nodiscard]] bool EnsurePrivateDirectory(const std::filesystem::path& dir, std::string& error);
 [[nodiscard]] std::filesystem::path ExecutableDir();
 [[nodiscard]] std::optional<std::string> GetEnv(const char* name);

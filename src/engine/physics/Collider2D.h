@@ -19,7 +19,8 @@ const EnumInfo& DescribeEnum(Collider2DShape);
 
 class Collider2D : public Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "Collider2D"; }
+    static constexpr const char* kTypeName = "Collider2D";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(FieldList& fields) override;
 
     // Editor values, in the node's local space.

@@ -21,7 +21,8 @@ struct PixelRect {
 
 class Camera : public Component, public TweenableFloat {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "Camera"; }
+    static constexpr const char* kTypeName = "Camera";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(FieldList& fields) override;
 
     float orthographicSize = 5.0f;

@@ -39,7 +39,8 @@ struct LineMesh {
 
 class LineRenderer : public Drawable, public TweenableColor {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "LineRenderer"; }
+    static constexpr const char* kTypeName = "LineRenderer";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(FieldList& fields) override;
     void Draw(RenderContext& context) const override;
 

@@ -23,7 +23,8 @@ class Texture;
 
 class SpriteRenderer : public Drawable, public TweenableColor {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "SpriteRenderer"; }
+    static constexpr const char* kTypeName = "SpriteRenderer";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(FieldList& fields) override;
     void Draw(RenderContext& context) const override;
 

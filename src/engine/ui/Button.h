@@ -24,7 +24,8 @@ protected:
 
 class Button : public Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "Button"; }
+    static constexpr const char* kTypeName = "Button";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(FieldList& fields) override;
 
     bool interactable = true;

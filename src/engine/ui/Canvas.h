@@ -15,7 +15,8 @@ inline constexpr float kCanvasHeight = 1920.0f;
 
 class Canvas : public Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "Canvas"; }
+    static constexpr const char* kTypeName = "Canvas";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(FieldList& fields) override;
 
     std::int32_t sortingOrder = 0;

@@ -20,7 +20,8 @@ const EnumInfo& DescribeEnum(FillOrigin);
 
 class Image : public Graphic {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "Image"; }
+    static constexpr const char* kTypeName = "Image";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(FieldList& fields) override;
     void DrawUi(RenderContext& context) const override;
 

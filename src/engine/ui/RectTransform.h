@@ -20,7 +20,8 @@ struct UiRect {
 
 class RectTransform : public Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "RectTransform"; }
+    static constexpr const char* kTypeName = "RectTransform";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(FieldList& fields) override;
 
     [[nodiscard]] Vec2 anchorMin() const { return anchorMin_; }

@@ -21,7 +21,8 @@ const EnumInfo& DescribeEnum(TextAnchor);
 
 class Text : public Graphic {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "Text"; }
+    static constexpr const char* kTypeName = "Text";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(FieldList& fields) override;
     void DrawUi(RenderContext& context) const override;
 

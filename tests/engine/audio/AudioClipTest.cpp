@@ -4,12 +4,12 @@
 #include <iterator>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/WavBytes.h"
+#include "engine/audio/OggBytes.h"
 
 namespace {
 
 using audio_test::MakeOggHeader;
-using audio_test::MakeWav;
+using testing_support::MakeWav;
 
 TEST(AudioClip, HeaderFactsWithoutADevice) {
     std::string error;

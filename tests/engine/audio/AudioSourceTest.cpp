@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/WavBytes.h"
+#include "engine/audio/OggBytes.h"
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
 #include "support/TestWorld.h"
@@ -16,7 +16,7 @@ using testing_support::TestWorld;
 
 std::shared_ptr<const engine::AudioClip> Clip(float seconds) {
     std::string error;
-    auto clip = engine::AudioClip::FromBytes(audio_test::MakeWav(8000, 1, static_cast<int>(seconds * 8000)),
+    auto clip = engine::AudioClip::FromBytes(testing_support::MakeWav(8000, 1, static_cast<int>(seconds * 8000)),
                                              "Audio/Test.wav", error);
     EXPECT_NE(clip, nullptr) << error;
     return clip;
@@ -127,7 +127,7 @@ TEST_F(AudioSourceTest, EachSourceOwnsAChannelUntilItIsDestroyed) {
 
 TEST(AudioSourceContent, ClipLoadsByPathAndAMissingOneIsAnErrorNamingTheField) {
     TestWorld tw;
-    tw.WriteFile("Audio/Tap.wav", audio_test::AsText(audio_test::MakeWav(8000, 1, 4000)));
+    tw.WriteFile("Audio/Tap.wav", testing_support::AsText(testing_support::MakeWav(8000, 1, 4000)));
     engine::Node* node = tw.Build(R"({"name": "Speaker", "components": [{"type": "AudioSource", "clip": "Audio/Tap",
                                      "loop": true, "volume": 0.5, "pitch": 1.5}]})");
     ASSERT_NE(node, nullptr);

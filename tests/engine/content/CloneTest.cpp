@@ -99,7 +99,8 @@ TEST_F(CloneTest, CopyUnderItselfTakesTheTreeAsItWasBefore) {
 
 class Unregistered : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "CloneTestUnregistered"; }
+    static constexpr const char* kTypeName = "CloneTestUnregistered";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
 };
 
 TEST_F(CloneTest, UnregisteredComponentIsAnErrorAndLeavesNothing) {

@@ -27,7 +27,8 @@ inline const engine::EnumInfo& DescribeEnum(Flavour) {
 
 class Plank : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "TestPlank"; }
+    static constexpr const char* kTypeName = "TestPlank";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& f) override { f.Add("length", length); }
     float length = 1.0f;
 
@@ -38,7 +39,8 @@ protected:
 
 class Probe : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "TestProbe"; }
+    static constexpr const char* kTypeName = "TestProbe";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& f) override {
         f.Add("flag", flag);
         f.Add("count", count);
@@ -98,8 +100,8 @@ protected:
 
 inline void RegisterContentTestComponents() {
     auto& registry = engine::ComponentRegistry::Instance();
-    registry.Register<Plank>("TestPlank");
-    registry.Register<Probe>("TestProbe");
+    registry.Register<Plank>();
+    registry.Register<Probe>();
 }
 
 }  // namespace content_test

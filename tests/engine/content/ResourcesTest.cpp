@@ -131,6 +131,7 @@ TEST(Resources, RegisteredKindsUseTheirExtensionsAndLoader) {
 }
 
 TEST(Resources, RootResolutionOrder) {
+    const std::string kVar = "QUORVIN_ASSETS";
     TempDir flag, env, exe, source;
     std::filesystem::create_directories(exe.path() / "bin");
     std::filesystem::create_directories(exe.path() / "share/quorvin/assets");
@@ -143,22 +144,25 @@ TEST(Resources, RootResolutionOrder) {
         std::filesystem::path expected;  // empty: an error
     };
     const Case cases[] = {
-        {"flag first", {flag.path(), env.path().string(), bin, source.path()}, flag.path()},
-        {"then the environment", {std::nullopt, env.path().string(), bin, source.path()}, env.path()},
-        {"then share/quorvin/assets", {std::nullopt, std::nullopt, bin, source.path()}, exe.path() / "share/quorvin/assets"},
-        {"then the source tree", {std::nullopt, std::nullopt, flag.path() / "nowhere", source.path()}, source.path()},
-        {"a flag that is no directory", {flag.path() / "missing", env.path().string(), bin, source.path()}, {}},
-        {"a variable that is no directory", {std::nullopt, (env.path() / "missing").string(), bin, source.path()}, {}},
-        {"nothing found", {std::nullopt, std::nullopt, flag.path() / "x", source.path() / "y"}, {}},
+        {"flag first", {flag.path(), env.path().string(), bin, source.path(), kVar, "quorvin"}, flag.path()},
+        {"then the environment", {std::nullopt, env.path().string(), bin, source.path(), kVar, "quorvin"}, env.path()},
+        {"then share/quorvin/assets", {std::nullopt, std::nullopt, bin, source.path(), kVar, "quorvin"}, exe.path() / "share/quorvin/assets"},
+        {"then the source tree", {std::nullopt, std::nullopt, flag.path() / "nowhere", source.path(), kVar, "quorvin"}, source.path()},
+        {"a flag that is no directory", {flag.path() / "missing", env.path().string(), bin, source.path(), kVar, "quorvin"}, {}},
+        {"a variable that is no directory", {std::nullopt, (env.path() / "missing").string(), bin, source.path(), kVar, "quorvin"}, {}},
+        {"nothing found", {std::nullopt, std::nullopt, flag.path() / "x", source.path() / "y", kVar, "quorvin"}, {}},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_EQ(Resources::ResolveRoot(c.in, error), c.expected) << c.label;
         EXPECT_EQ(error.empty(), !c.expected.empty()) << c.label << ": " << error;
+        if (!error.empty() && !c.in.flag) {
+            EXPECT_NE(error.find("QUORVIN_ASSETS"), std::string::npos) << error;
+        }
     }
     std::filesystem::remove_all(exe.path() / "share");
     std::string error;
-    EXPECT_EQ(Resources::ResolveRoot({std::nullopt, std::nullopt, bin, source.path()}, error), bin / "assets");
+    EXPECT_EQ(Resources::ResolveRoot({std::nullopt, std::nullopt, bin, source.path(), kVar, "quorvin"}, error), bin / "assets");
 }
 
 }  // namespace

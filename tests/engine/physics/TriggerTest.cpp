@@ -20,7 +20,8 @@ using Journal = std::vector<std::string>;
 class ContactLog : public engine::Component {
 public:
     explicit ContactLog(Journal* journal) : journal_(journal) {}
-    [[nodiscard]] const char* TypeName() const override { return "ContactLog"; }
+    static constexpr const char* kTypeName = "ContactLog";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
 
 protected:
     void OnTriggerEnter2D(engine::Collider2D& other) override { Note("enter", other); }
@@ -126,7 +127,8 @@ TEST_F(TriggerTest, TwoSolidCollidersAreNoTriggerContact) {
 // Removes whatever touches it, at once, from inside the contact report.
 class Eater : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "Eater"; }
+    static constexpr const char* kTypeName = "Eater";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
 
 protected:
     void OnTriggerEnter2D(engine::Collider2D& other) override { world().DestroyImmediate(other.node()); }

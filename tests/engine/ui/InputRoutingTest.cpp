@@ -123,14 +123,15 @@ TEST_F(InputRouting, ElementDestroyedOrHiddenWhilePressedGetsNothingMore) {
 
 class Receiver : public engine::Component, public engine::ButtonClickReceiver {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "TestClickReceiver"; }
+    static constexpr const char* kTypeName = "TestClickReceiver";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void OnButtonClick(int index, engine::Button&) override { clicks.push_back(index); }
     std::vector<int> clicks;
 };
 
 TEST(Button, ClickCallsTheTargetWithItsContentIndexOrTheCodeHandler) {
     testing_support::TestWorld tw;
-    engine::ComponentRegistry::Instance().Register<Receiver>("TestClickReceiver");
+    engine::ComponentRegistry::Instance().Register<Receiver>();
     engine::Node* ui = tw.Build(R"({"name": "UI", "components": [{"type": "Canvas"}, {"type": "TestClickReceiver"}],
       "children": [{"name": "Start", "components": [
         {"type": "RectTransform", "sizeDelta": [200, 100]}, {"type": "Image"},

@@ -21,7 +21,8 @@ inline std::vector<Received>* journal = nullptr;
 
 class PointerProbe : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "PointerProbe"; }
+    static constexpr const char* kTypeName = "PointerProbe";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList&) override {}
 
 protected:
@@ -36,7 +37,7 @@ private:
     }
 };
 
-inline void RegisterProbe() { engine::ComponentRegistry::Instance().Register<PointerProbe>("PointerProbe"); }
+inline void RegisterProbe() { engine::ComponentRegistry::Instance().Register<PointerProbe>(); }
 
 // Pushes raw events and runs the frame that delivers them.
 inline void Send(testing_support::TestWorld& tw, std::initializer_list<engine::RawPointerEvent> events) {

@@ -11,13 +11,14 @@
 #include "data/DataManager.h"
 #include "data/LevelDataManager.h"
 #include "data/RecordText.h"
-#include "engine/content/EngineComponents.h"
+#include "engine/content/RegisterEngineComponents.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "flow/ProcessState.h"
 #include "support/TestWorld.h"
 #include "ui/GlyphCollection.h"
 
@@ -27,9 +28,9 @@ class ShippedContentTest : public ::testing::Test {
 protected:
     ShippedContentTest() {
         engine::RegisterEngineComponents();
-        quorvin::DataManager::Reset();
+        quorvin::ResetProcessState();
     }
-    ~ShippedContentTest() override { quorvin::DataManager::Reset(); }
+    ~ShippedContentTest() override { quorvin::ResetProcessState(); }
 
     testing_support::TestWorld tw;
     testing_support::ScopedResourceRoot assets{QUORVIN_SOURCE_ASSETS};

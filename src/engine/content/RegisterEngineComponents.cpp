@@ -1,4 +1,4 @@
-#include "engine/content/EngineComponents.h"
+#include "engine/content/RegisterEngineComponents.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"
@@ -21,20 +21,20 @@ namespace engine {
 void RegisterEngineComponents() {
     ComponentRegistry& registry = ComponentRegistry::Instance();
     // One line per engine component type; owners add theirs here.
-    registry.Register<SpriteRenderer>("SpriteRenderer");
-    registry.Register<Camera>("Camera");
-    registry.Register<Canvas>("Canvas");
-    registry.Register<RectTransform>("RectTransform");
-    registry.Register<Image>("Image");
-    registry.Register<Text>("Text");
-    registry.Register<Button>("Button");
+    registry.Register<SpriteRenderer>();
+    registry.Register<Camera>();
+    registry.Register<Canvas>();
+    registry.Register<RectTransform>();
+    registry.Register<Image>();
+    registry.Register<Text>();
+    registry.Register<Button>();
     RegisterTextureKind();
     RegisterFontKind();
-    registry.Register<SkeletonAnimation>("SkeletonAnimation");
-    registry.Register<Animator>("Animator");
-    registry.Register<AudioSource>("AudioSource");
-    registry.Register<LineRenderer>("LineRenderer");
-    registry.Register<Collider2D>("Collider2D");
+    registry.Register<SkeletonAnimation>();
+    registry.Register<Animator>();
+    registry.Register<AudioSource>();
+    registry.Register<LineRenderer>();
+    registry.Register<Collider2D>();
     RegisterSkeletonDataKind();
     RegisterAnimatorControllerKind();
     RegisterAudioClipKind();

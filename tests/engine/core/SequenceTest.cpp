@@ -10,7 +10,8 @@ namespace {
 // Records the frame at which each step of a sequence ran.
 class Stepper : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "Stepper"; }
+    static constexpr const char* kTypeName = "Stepper";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     std::vector<std::uint64_t> frames;
 
     engine::Sequence WaitOnce(float seconds) {

@@ -9,7 +9,8 @@ namespace {
 // Draws a dashed run of `points` points along x, as a line list.
 class Dashes : public engine::Component {
 public:
-    [[nodiscard]] const char* TypeName() const override { return "Dashes"; }
+    static constexpr const char* kTypeName = "Dashes";
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     int points = 5;
 
 protected:

@@ -1,9 +1,0 @@
-#pragma once
-
-namespace quorvin {
-
-// Makes the small sprite and prop behaviours that level templates attach (dependent sprites, throw
-// curves, level helpers) known to content by name. Safe to call more than once.
-void RegisterAnimationBehaviourComponents();
-
-}  // namespace quorvin

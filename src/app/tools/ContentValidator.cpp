@@ -1,0 +1,222 @@
+#include "app/tools/ContentValidator.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <system_error>
+
+#include <pugixml.hpp>
+
+#include "app/DemoComponents.h"
+#include "app/tools/LevelCheck.h"
+#include "data/LevelDataManager.h"
+#include "data/RecordText.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/SkeletonData.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/content/Resources.h"
+#include "engine/content/Template.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Font.h"
+#include "flow/GameComponents.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs `check` with the log captured; what it logs as a warning or an error becomes a fault of
+// `file`, unless a fault already says it.
+void Captured(const std::string& file, ValidationReport& report, const std::function<void()>& check) {
+    const std::size_t before = report.faults.size();
+    std::vector<engine::LogRecord> records;
+    {
+        engine::ScopedLogCapture capture;
+        check();
+        records = capture.Records();
+    }
+    const FaultList faults(file, report.faults);
+    for (const engine::LogRecord& r : records) {
+        if (r.level != engine::LogLevel::Warning && r.level != engine::LogLevel::Error) continue;
+        const bool said = std::any_of(report.faults.begin() + static_cast<std::ptrdiff_t>(before), report.faults.end(),
+                                      [&](const ContentFault& f) {
+                                          return r.message.find(f.problem) != std::string::npos;
+                                      });
+        if (!said) faults.AddMessage(r.message);
+    }
+}
+
+struct AssetFile {
+    std::string resource;  // "Skeletons/Hopper"
+    std::string file;      // "Skeletons/Hopper.json"
+    [[nodiscard]] bool operator<(const AssetFile& o) const { return file < o.file; }
+};
+
+// The files directly in `folder` that end in one of `extensions`.
+std::vector<AssetFile> FilesIn(const std::string& folder, const std::vector<std::string>& extensions) {
+    std::vector<AssetFile> paths;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(engine::Resources::Root() / folder, ec)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string extension = entry.path().extension().string();
+        if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end()) continue;
+        paths.push_back(AssetFile{folder + "/" + entry.path().stem().string(), folder + "/" + entry.path().filename().string()});
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// IDs that appear more than once: the catalogue keeps the first silently, so an author's second
+// entry would be lost without a word.
+void CheckDuplicateIds(const std::string& file, const char* element, ValidationReport& report) {
+    pugi::xml_document xml;
+    if (!xml.load_file((engine::Resources::Root() / file).c_str())) return;  // the catalogue reader reports it
+    std::set<std::string> seen;
+    const FaultList faults(file, report.faults);
+    for (const pugi::xml_node entry : xml.document_element().children(element)) {
+        const std::string id = entry.attribute("ID").value();
+        if (!id.empty() && !seen.insert(id).second) {
+            faults.Add(std::string("<") + element + " ID=\"" + id + "\">", "the ID appears again; only the first counts");
+        }
+    }
+}
+
+// The catalogue: positions 1..N without a gap, each naming a level number with a title in both
+// languages. Returns the level numbers in position order.
+std::vector<int> CheckCatalogue(ValidationReport& report) {
+    quorvin::LevelDataManager catalogue;
+    quorvin::LevelDataManager::Table english;
+    quorvin::LevelDataManager::Table chinese;
+    const std::string idFile = "Config/LevelIDData.xml";
+    Captured(idFile, report, [&] { catalogue.LoadLevelData("LevelIDData", "LevelIDDatas", "LevelIDData", catalogue.m_LevelIDDic); });
+    Captured("Config/LevelData.xml", report, [&] { catalogue.LoadLevelData("LevelData", "LevelDatas", "LevelData", english); });
+    Captured("Config/LevelData_CN.xml", report, [&] { catalogue.LoadLevelData("LevelData_CN", "LevelDatas", "LevelData", chinese); });
+    CheckDuplicateIds(idFile, "LevelIDData", report);
+    CheckDuplicateIds("Config/LevelData.xml", "LevelData", report);
+    CheckDuplicateIds("Config/LevelData_CN.xml", "LevelData", report);
+
+    const FaultList idFaults(idFile, report.faults);
+    const auto& positions = catalogue.m_LevelIDDic;
+    report.levels = static_cast<int>(positions.size());
+    if (positions.empty()) idFaults.Add("", "no level positions: the game has nothing to play");
+    int expected = 1;
+    std::vector<int> levels;
+    for (const auto& [position, entry] : positions) {
+        const std::string field = "<LevelIDData ID=\"" + std::to_string(position) + "\">";
+        if (position != expected) {
+            idFaults.Add(field, position < expected ? "positions start at 1"
+                                                    : "position " + std::to_string(expected) +
+                                                          " is missing: positions run 1.." + std::to_string(positions.size()) +
+                                                          " without a gap");
+            expected = position;
+        }
+        ++expected;
+        std::int32_t level = 0;
+        if (!quorvin::record::ParseInt(entry.LevelStr(), level) || level < 1) {
+            idFaults.Add(field + ".Info", "'" + entry.LevelStr() + "' is not a level number");
+            continue;
+        }
+        levels.push_back(level);
+        for (const auto* titles : {&english, &chinese}) {
+            const std::string titleFile = titles == &english ? "Config/LevelData.xml" : "Config/LevelData_CN.xml";
+            const auto it = titles->find(level);
+            if (it == titles->end() || it->second.LevelStr().empty()) {
+                FaultList(titleFile, report.faults)
+                    .Add("<LevelData ID=\"" + std::to_string(level) + "\">.Info", "level " + std::to_string(level) +
+                                                                                     " (position " + std::to_string(position) +
+                                                                                     ") has no title");
+            }
+        }
+    }
+    return levels;
+}
+
+template <typename T>
+void CheckKind(const std::string& folder, const std::vector<std::string>& extensions, ValidationReport& report) {
+    for (const AssetFile& asset : FilesIn(folder, extensions)) {
+        ++report.assets;
+        std::string error;
+        Captured(asset.file, report, [&] {
+            if (!engine::AssetLoader<T>::Load(asset.resource, error)) {
+                FaultList(asset.file, report.faults).AddMessage(error.empty() ? "does not load" : error);
+            }
+        });
+    }
+}
+
+void CheckTemplates(const std::string& folder, ValidationReport& report) {
+    for (const AssetFile& asset : FilesIn(folder, {".json"})) {
+        ++report.assets;
+        std::string error;
+        Captured(asset.file, report, [&] {
+            if (!engine::Resources::Load<engine::Template>(asset.resource, error)) {
+                FaultList(asset.file, report.faults).AddMessage(error.empty() ? "does not load" : error);
+            }
+        });
+    }
+}
+
+// Level templates and option items that no catalogue entry reaches: an author's work the game never shows.
+void CheckUnreached(const std::set<int>& levels, const std::set<std::string>& itemsUsed, ValidationReport& report) {
+    for (const AssetFile& asset : FilesIn("Prefab/Level", {".json"})) {
+        const std::string name = asset.resource.substr(asset.resource.rfind('/') + 1);
+        std::int32_t number = 0;
+        if (name.rfind("Level_", 0) != 0 || !quorvin::record::ParseInt(name.substr(6), number) ||
+            levels.count(number) == 0) {
+            FaultList(asset.file, report.faults).Add("", "no catalogue position plays this template");
+        }
+    }
+    for (const AssetFile& asset : FilesIn("Prefab/Select", {".json"})) {
+        if (itemsUsed.count(asset.resource.substr(asset.resource.rfind('/') + 1)) == 0) {
+            FaultList(asset.file, report.faults).Add("", "no level's option pair offers this item");
+        }
+    }
+}
+
+}  // namespace
+
+std::string ContentFault::Line() const {
+    std::string line = file;
+    if (!field.empty()) line += ": " + field;
+    return line + ": " + problem;
+}
+
+std::string ValidationReport::Summary() const {
+    return "validate: " + std::to_string(levels) + " level position(s), " + std::to_string(templates) +
+           " level template(s), " + std::to_string(optionItems) + " option item(s), " + std::to_string(assets) +
+           " other asset(s): " + (faults.empty() ? std::string("no faults") : std::to_string(faults.size()) + " fault(s)");
+}
+
+ValidationReport ValidateContent(const fs::path& assetRoot) {
+    const fs::path previousRoot = engine::Resources::Root();
+    engine::Resources::SetRoot(assetRoot);
+    quorvin::RegisterGameComponents();
+    RegisterDemoComponents();  // the demo scene ships beside the game's
+    ValidationReport report;
+
+    const std::vector<int> levels = CheckCatalogue(report);
+    const std::set<int> distinct(levels.begin(), levels.end());
+    std::set<std::string> itemsUsed;
+    {
+        engine::World world;
+        for (const int level : distinct) {
+            const std::string file = "Prefab/Level/Level_" + std::to_string(level) + ".json";
+            Captured(file, report, [&] { CheckLevelTemplate(level, world, report, itemsUsed); });
+        }
+    }
+    CheckUnreached(distinct, itemsUsed, report);
+    CheckKind<engine::SkeletonData>("Skeletons", {".json"}, report);
+    CheckKind<engine::AnimatorController>("Animators", {".json"}, report);
+    CheckKind<engine::AudioClip>("Audio", {".wav", ".ogg"}, report);
+    CheckKind<engine::Font>("Fonts", {".ttf", ".otf"}, report);
+    CheckTemplates("Scenes", report);
+    CheckTemplates("Prefab/UI", report);
+
+    engine::Resources::SetRoot(previousRoot);
+    return report;
+}
+
+}  // namespace app

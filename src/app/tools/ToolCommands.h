@@ -1,0 +1,21 @@
+#pragma once
+// The executable's commands that check content instead of playing it.
+#include <memory>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "services/Clock.h"
+
+namespace app {
+
+class App;
+
+// Adds the observers the options ask for (the bot, the timeline, the start level) once the game
+// is booted; `serviceClock`, when set, is the services' clock to drive from the game clock.
+// False with `error` set when one cannot start.
+[[nodiscard]] bool InstallTools(App& app, std::shared_ptr<services::ManualClock> serviceClock, std::string& error);
+
+// `--validate`: one line per fault on standard output, then the summary; 0 when clean, 1 on any fault.
+[[nodiscard]] int RunValidation(const AppOptions& options);
+
+}  // namespace app

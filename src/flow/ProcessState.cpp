@@ -1,0 +1,18 @@
+#include "flow/ProcessState.h"
+
+#include "bridge/AndroidPermissionMgr.h"
+#include "data/DataManager.h"
+#include "data/DebugTool.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+namespace quorvin {
+
+void ResetProcessState() {
+    engine::PlayerPrefs::Reset();
+    DataManager::Reset();
+    DebugTool::isNeedPopLog = true;
+    AndroidPermissionMgr::permissionList.clear();
+    AndroidPermissionMgr::index = 0;
+}
+
+}  // namespace quorvin

@@ -1,0 +1,127 @@
+// The content validator over the shipped assets and over broken copies of them: each fault names the
+// file and the field an author has to fix.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/tools/ContentValidator.h"
+#include "support/RunQuorvin.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string Lines(const app::ValidationReport& report) {
+    std::string text;
+    for (const auto& f : report.faults) text += f.Line() + "\n";
+    return text;
+}
+
+class ContentValidatorTest : public ::testing::Test {
+public:
+    ContentValidatorTest() { fs::copy(QUORVIN_SOURCE_ASSETS, assets(), fs::copy_options::recursive); }
+
+    [[nodiscard]] fs::path assets() const { return dir.path() / "assets"; }
+
+    void EditJson(const std::string& relative, const std::function<void(json&)>& edit) const {
+        const fs::path file = assets() / relative;
+        std::ifstream in(file);
+        json doc = json::parse(in);
+        edit(doc);
+        std::ofstream(file) << doc.dump(2);
+    }
+    void EditLevelMake(const std::function<void(json&)>& edit) const {
+        EditJson("Prefab/Level/Level_1.json", [&](json& level) {
+            for (json& c : level["components"]) {
+                if (c["type"] == "LevelMake") edit(c);
+            }
+        });
+    }
+
+    testing_support::TempDir dir;
+};
+
+TEST_F(ContentValidatorTest, TheShippedContentIsClean) {
+    const app::ValidationReport report = app::ValidateContent(QUORVIN_SOURCE_ASSETS);
+    EXPECT_TRUE(report.clean()) << Lines(report);
+    EXPECT_GE(report.levels, 1);
+    EXPECT_GE(report.optionItems, 2 * report.templates) << "at least one pair per level";
+}
+
+TEST_F(ContentValidatorTest, EachBrokenCopyNamesItsFileAndField) {
+    struct Case {
+        const char* what;
+        std::function<void(ContentValidatorTest&)> breakIt;
+        const char* file;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"missing option item", [](ContentValidatorTest& t) { fs::remove(t.assets() / "Prefab/Select/select_1_1.json"); },
+         "Prefab/Select/select_1_1.json", "select_1_1"},
+        {"empty main list", [](ContentValidatorTest& t) { t.EditLevelMake([](json& m) { m["sp_trans_rightList"] = json::array(); }); },
+         "Prefab/Level/Level_1.json", "Level_1: LevelMake.sp_trans_rightList: empty"},
+        {"success outside the range", [](ContentValidatorTest& t) { t.EditLevelMake([](json& m) { m["transValue_right_success"] = 40; }); },
+         "Prefab/Level/Level_1.json", "LevelMake.transValue_right_success: 40 lies outside"},
+        {"zero range", [](ContentValidatorTest& t) { t.EditLevelMake([](json& m) { m["transValue_wrong_max"] = m["transValue_wrong_min"]; }); },
+         "Prefab/Level/Level_1.json", "LevelMake.transValue_wrong_max: equals transValue_wrong_min"},
+        {"unknown field", [](ContentValidatorTest& t) { t.EditLevelMake([](json& m) { m["transValue_right_sucess"] = 6; }); },
+         "Prefab/Level/Level_1.json", "LevelMake.transValue_right_sucess"},
+        {"catalogue gap",
+         [](ContentValidatorTest& t) {
+             std::ofstream(t.assets() / "Config/LevelIDData.xml")
+                 << "<LevelIDDatas><LevelIDData ID=\"1\" Info=\"1\" /><LevelIDData ID=\"3\" Info=\"1\" /></LevelIDDatas>";
+         },
+         "Config/LevelIDData.xml", "<LevelIDData ID=\"3\">: position 2 is missing"},
+        {"animation not in the skeleton",
+         [](ContentValidatorTest& t) {
+             t.EditJson("Prefab/Level/Level_1.json", [](json& level) {
+                 for (json& child : level["children"]) {
+                     if (child["name"] != "Hero") continue;
+                     for (json& c : child["components"]) {
+                         if (c["type"] == "SpineController") c["ani_success"] = "moonwalk";
+                     }
+                 }
+             });
+         },
+         "Prefab/Level/Level_1.json", "Level_1/Hero: SpineController.ani_success: animation 'moonwalk'"},
+        {"tolerance negative", [](ContentValidatorTest& t) { t.EditLevelMake([](json& m) { m["offset_right"] = -0.1; }); },
+         "Prefab/Level/Level_1.json", "LevelMake.offset_right"},
+        {"no title", [](ContentValidatorTest& t) { std::ofstream(t.assets() / "Config/LevelData_CN.xml") << "<LevelDatas></LevelDatas>"; },
+         "Config/LevelData_CN.xml", "level 1 (position 1) has no title"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(assets());
+        fs::copy(QUORVIN_SOURCE_ASSETS, assets(), fs::copy_options::recursive);
+        c.breakIt(*this);
+        const app::ValidationReport report = app::ValidateContent(assets());
+        const bool named = std::any_of(report.faults.begin(), report.faults.end(), [&](const app::ContentFault& f) {
+            return f.file == c.file && f.Line().find(c.mentions) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << Lines(report);
+    }
+}
+
+TEST_F(ContentValidatorTest, TheCommandExitsOneWithAFaultLineAndZeroWhenClean) {
+    EditLevelMake([](json& m) { m["transValue_right_success"] = m["transValue_right_init"]; });
+    const auto broken = testing_support::RunQuorvin("--validate --assets '" + assets().string() + "'", dir.path());
+    EXPECT_EQ(broken.exitCode, 1) << broken.stderrText;
+    EXPECT_NE(broken.stdoutText.find("Prefab/Level/Level_1.json: Level_1: LevelMake.transValue_right_success: equals"),
+              std::string::npos)
+        << broken.stdoutText;
+    EXPECT_NE(broken.stdoutText.find("fault(s)"), std::string::npos);
+
+    const auto clean = testing_support::RunQuorvin("--validate", dir.path());
+    EXPECT_EQ(clean.exitCode, 0) << clean.stdoutText << clean.stderrText;
+    EXPECT_NE(clean.stdoutText.find("no faults"), std::string::npos);
+}
+
+}  // namespace

@@ -5,7 +5,9 @@
 // and the service worker lets the page start again offline. Writes the selection phase to
 // web.png and the measured figures to web-metrics.txt in the logs folder.
 //
-//   node web/test/web-test.js --dir build/web --logs build/test-logs
+//   node web/test/web-test.js --dir build/web --logs build/test-logs [--mbps N]
+// --mbps N makes the cold visit over a link of N Mbit/s with 40 ms of latency (for the figures
+// in docs/performance.md); the checks are the same.
 // Needs playwright-core (NODE_PATH) and QUORVIN_CHROMIUM (the browser's path).
 'use strict';
 
@@ -21,6 +23,7 @@ const option = (name, fallback) => {
 };
 const dir = option('--dir', 'build/web');
 const logs = option('--logs', 'build/test-logs');
+const mbps = Number(option('--mbps', '0'));
 const script = path.join(__dirname, '..', '..', 'tests', 'fixtures', 'e2e', 'success.jsonl');
 
 const failures = [];
@@ -110,8 +113,9 @@ async function main() {
   const browser = await chromium.launch({ executablePath: process.env.QUORVIN_CHROMIUM, headless: true, args });
   const metrics = [];
   try {
-    // A phone of 360 x 640 CSS pixels at 3 device pixels each.
-    const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 3,
+    // A phone of 360 x 640 CSS pixels at 2 device pixels each (3 would triple the software
+    // renderer's work on a small CI machine and check nothing more).
+    const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2,
       isMobile: true, hasTouch: true });
     const page = await context.newPage();
     const consoleErrors = [];
@@ -122,15 +126,21 @@ async function main() {
     // ---- cold visit: what travels, and how soon the loading screen shows
     const responses = [];
     page.on('response', (r) => responses.push(r));
+    if (mbps > 0) {
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 40,
+        downloadThroughput: (mbps * 1e6) / 8, uploadThroughput: (mbps * 1e6) / 8 / 4 });
+    }
     await page.goto(url, { waitUntil: 'load' });
     await waitFor(page, 'the first frame', () => typeof Module !== 'undefined' && Module.quorvinFirstFrameMs, null, 60000);
     const firstFrameMs = await page.evaluate(() => Module.quorvinFirstFrameMs);
     let transferred = 0;
     for (const r of responses) transferred += (await r.request().sizes()).responseBodySize;
-    metrics.push(`cold_visit_transfer_bytes ${transferred}`, `first_frame_ms ${firstFrameMs.toFixed(0)}`);
+    metrics.push(`cold_visit_transfer_bytes ${transferred}`, `first_frame_ms ${firstFrameMs.toFixed(0)}`, `link_mbps ${mbps || 'unlimited'}`);
+    if (mbps > 0) await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     console.log(`web test: cold visit ${(transferred / 1048576).toFixed(2)} MB over the wire, first frame at ${firstFrameMs.toFixed(0)} ms`);
     const canvasSize = await page.evaluate(() => [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]);
-    check(canvasSize[0] === 1080 && canvasSize[1] === 1920 && canvasSize[2] === 360,
+    check(canvasSize[0] === 720 && canvasSize[1] === 1280 && canvasSize[2] === 360,
       `the canvas fills the page at the device pixel ratio (${canvasSize.join(' x ')})`);
 
     // ---- loading screen to the main scene
@@ -209,7 +219,7 @@ async function main() {
     await page.waitForTimeout(300);
     const turned = await page.evaluate(() => [canvas.width, canvas.height]);
     await page.setViewportSize({ width: 360, height: 640 });
-    check(turned[0] === 1920 && turned[1] === 1080, `the canvas follows a turn to landscape (${turned.join(' x ')})`);
+    check(turned[0] === 1280 && turned[1] === 720, `the canvas follows a turn to landscape (${turned.join(' x ')})`);
 
     // ---- offline: the service worker serves the build
     const workerReady = await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));

@@ -105,11 +105,11 @@ engine::Node& CanvasRoot(engine::World& world, const char* name, std::int32_t so
 
 const char* KindTitle(const services::AdPresentation& ad) {
     switch (ad.format) {
-        case services::AdFormat::RewardedVideo: return "Rewarded video";
-        case services::AdFormat::Interstitial: return "Interstitial";
-        case services::AdFormat::Banner: return "Banner";
+        case services::AdFormat::RewardedVideo: return "激励视频";
+        case services::AdFormat::Interstitial: return "插屏广告";
+        case services::AdFormat::Banner: return "横幅广告";
     }
-    return "Ad";
+    return "广告";
 }
 
 // The full-screen ad on the overlay's root: counts down from the ad's length, then finishes by
@@ -234,7 +234,7 @@ void BuildScreen(engine::World& world, const services::AdPresentation& ad, servi
     AddLabel(card, "AdKind", Across(0.0f, 260.0f, 120.0f, 80.0f), KindTitle(ad), 84, kWhite);
     AddLabel(card, "AdPlacement", Across(0.0f, 400.0f, 70.0f, 80.0f), ad.placementId, 44, kMuted);
     AddLabel(card, "AdHint", Across(1.0f, -120.0f, 140.0f, 80.0f),
-             ad.rewarded ? "Watch to the end for the reward" : "Ends by itself after the countdown", 40, kMuted);
+             ad.rewarded ? "看完视频即可领取奖励" : "倒计时结束后自动关闭", 40, kMuted);
 
     const Vec2 corner{kCornerButton, kCornerButton};
     engine::Node& badge = Element(root, "AdCountdownBadge", Pinned({0.0f, 0.0f}, {kMargin, kMargin}, corner));
@@ -277,7 +277,7 @@ void BuildBanner(engine::World& world, const services::BannerPresentation& banne
     const Vec2 markSize{mark * 1.6f, mark};
     engine::Node& badge = Element(strip, "AdBannerMark", Pinned({0.0f, 0.5f}, {24.0f, 0.0f}, markSize));
     AddImage(badge, kAdMark, engine::SpriteShape::RoundedRect, false).cornerRadius = 8.0f;
-    AddLabel(badge, "AdBannerLabel", Stretch(), "AD", static_cast<int>(mark * 0.6f), kBannerInk);
+    AddLabel(badge, "AdBannerLabel", Stretch(), "广告", static_cast<int>(mark * 0.6f), kBannerInk);
     // Centred, with room on each side for the mark (the wider of it and the close button).
     Layout middle = Stretch();
     middle.sizeDelta.x = -2.0f * (markSize.x + 48.0f);

@@ -169,6 +169,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         o.startLevel = startLevel;
     }
     if (o.watch && o.headless) return Usage("--watch follows an author's edits in the window; it cannot run --headless");
+    if (o.autoplay && o.headless && o.autoplayAccuracy <= 0.0 && !o.frames && !o.seconds) {
+        return Usage("--autoplay-accuracy 0 never completes a level: add --seconds or --frames");
+    }
     if (o.autoplay && o.input) return Usage("--autoplay and --input cannot be combined");
     if (const std::string adsProblem = o.ads.Validate(); !adsProblem.empty()) return Usage(adsProblem);
     if (o.headless && !o.collectGlyphs && !o.validate && !o.autoplay && !o.frames && !o.seconds && !o.screenshotAt) {

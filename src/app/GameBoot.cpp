@@ -24,6 +24,7 @@ bool BootQuorvin(App& app, std::string& error) {
         error = "cannot open the saved preferences in " + app.dataDir().string() + " (see the log)";
         return false;
     }
+    if (!CheckStartLevel(app.options(), *prefs, app.dataDir(), error)) return false;
     // The browser copies the data dir to the page's storage after each save.
     if (auto hook = app.host().SavedDataHook()) prefs->SetCommitHook(std::move(hook));
     engine::PlayerPrefs::Install(std::move(prefs));

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -132,6 +133,13 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName, 
 }
 
 bool InputScript::Load(const std::filesystem::path& file, InputScript& out, std::string& error) {
+    // A folder opens as a stream that reads nothing, which would play as an empty script.
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error = file.string() + ": not a file; the input script must be a file of JSON lines";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file.string() + ": cannot read the input script";
@@ -139,6 +147,10 @@ bool InputScript::Load(const std::filesystem::path& file, InputScript& out, std:
     }
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        error = file.string() + ": cannot read the input script";
+        return false;
+    }
     return Parse(text.str(), file.string(), out, error);
 }
 

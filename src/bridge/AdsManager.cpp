@@ -8,6 +8,7 @@
 #include "bridge/vidoeScenes.h"
 #include "data/DebugTool.h"
 #include "data/GameData.h"
+#include "data/Saturating.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -95,7 +96,7 @@ std::string AdsManager::JudgeIsCanPlayInserAds() const {
     if (data == nullptr) return GameBridge::kFalse;
     const std::int32_t every = inserLevelNum < 1 ? 1 : inserLevelNum;
     // The level rule comes first: the SDK is not asked when it fails.
-    if ((data->LevelID() - 1) % every != 0) return GameBridge::kFalse;
+    if (SaturatingAdd(data->LevelID(), -1) % every != 0) return GameBridge::kFalse;
     return intersAds != nullptr && intersAds->isReady() ? GameBridge::kTrue : GameBridge::kFalse;
 }
 

@@ -3,6 +3,7 @@
 #include "bridge/GameBridge.h"
 #include "bridge/SDK_Event.h"
 #include "data/GameData.h"
+#include "data/Saturating.h"
 #include "engine/core/Log.h"
 
 namespace quorvin {
@@ -75,7 +76,7 @@ void GameBridge::InserComplete(const std::string& inserInfo) {
         if (sDK_Event == nullptr) {
             engine::Log::Error("GameBridge: sDK_Event is not set; \"Interstitial_end\" is not sent");
         } else if (data != nullptr) {
-            sDK_Event->Mission_Custom(3, data->LevelID() - 1, -1);
+            sDK_Event->Mission_Custom(3, SaturatingAdd(data->LevelID(), -1), -1);
         }
     } else if (inserInfo == "2") {
         // No cool-down: the next level change may try again.

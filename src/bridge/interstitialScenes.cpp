@@ -59,8 +59,10 @@ void interstitialScenes::showInterstitialAd() {
     if (ads_ != nullptr) ads_->ShowInterstitial(mPlacementId_interstitial_all);
 }
 
+// Loaded is not enough: with another full-screen ad on screen (a rewarded video) the show would
+// fail, after the level change had already recorded "Interstitial_begin", and no end would follow.
 bool interstitialScenes::isReady() const {
-    return ads_ != nullptr && ads_->IsInterstitialReady(mPlacementId_interstitial_all);
+    return ads_ != nullptr && ads_->IsInterstitialReady(mPlacementId_interstitial_all) && !ads_->IsShowingFullScreenAd();
 }
 
 void interstitialScenes::OnLoaded() {

@@ -1,11 +1,13 @@
 #include "data/GameData.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "bridge/GameBridge.h"
 #include "bridge/SDK_Event.h"
 #include "data/DataManager.h"
 #include "data/LocalDate.h"
+#include "data/Saturating.h"
 #include "data/StringManager.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Fields.h"
@@ -74,6 +76,8 @@ int GameData::PlayPositionFor(int levelId, int levelCount) {
 // progress is written, a diamond handler after.
 void GameData::SetLevelID(std::int32_t value) {
     levelId = value;
+    // The level shown is now the saved one, whether it is the reserved advance or another.
+    reservedLevel = 0;
     Raise(GameDataType::Level);
     SaveGameMainData();
 }
@@ -82,6 +86,18 @@ void GameData::SetCoinAllNum(std::int32_t value) {
     coinAllNum = value;
     SaveGameMainData();
     Raise(GameDataType::Diamond);
+}
+
+void GameData::ReserveWin(std::int32_t diamonds) {
+    reservedLevel = SaturatingAdd(levelId, 1);
+    reservedDiamonds = SaturatingAdd(reservedDiamonds, diamonds > 0 ? diamonds : 0);
+    SaveGameMainData();
+}
+
+void GameData::CollectDiamonds(std::int32_t diamonds) {
+    const std::int32_t fromReserve = std::clamp(diamonds, 0, reservedDiamonds);
+    reservedDiamonds -= fromReserve;
+    SetCoinAllNum(SaturatingAdd(coinAllNum, diamonds));
 }
 
 void GameData::SetSavePeopleAllNum(std::int32_t value) {

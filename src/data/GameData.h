@@ -73,6 +73,15 @@ public:
     void SetCoinAllNum(std::int32_t value);
     [[nodiscard]] std::int32_t LevelID() const { return levelId; }
     void SetLevelID(std::int32_t value);
+    // A win's reward and level advance reach the store together, in one write, before either is
+    // shown: a kill at any moment of the win then leaves the progress before the win or after it
+    // with its whole reward. ReserveWin records the next level and `diamonds` as the saved
+    // progress; the counter and LevelID still move as the win plays (CollectDiamonds for each
+    // arriving share, then SetLevelID), and their writes keep the reserved totals.
+    void ReserveWin(std::int32_t diamonds);
+    // Adds `diamonds` to CoinAllNum as the setter does, taking them from the reserved reward first.
+    void CollectDiamonds(std::int32_t diamonds);
+    [[nodiscard]] std::int32_t ReservedDiamonds() const { return reservedDiamonds; }
     [[nodiscard]] std::int32_t SavePeopleAllNum() const { return savePeopleAllNum; }
     void SetSavePeopleAllNum(std::int32_t value);
     [[nodiscard]] std::int32_t BonusLevelId() const { return bonusLevelId; }
@@ -164,6 +173,9 @@ private:
     std::vector<std::int32_t> tail_lock_list;
     std::int32_t coinAllNum = 0;
     std::int32_t levelId = 0;
+    // The reserved part of a win not yet shown; reservedLevel is 0 when no advance is reserved.
+    std::int32_t reservedLevel = 0;
+    std::int32_t reservedDiamonds = 0;
     std::int32_t savePeopleAllNum = 0;
     std::int32_t bonusLevelId = 0;
     std::int32_t isNextLevelBonus = 0;

@@ -5,6 +5,7 @@
 
 #include "data/GameData.h"
 #include "data/RecordText.h"
+#include "data/Saturating.h"
 #include "data/StringManager.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -40,6 +41,21 @@ constexpr std::int32_t kLastCountedDay = 7;
 
 void ReportBadRecord() { engine::Log::Error(kBadRecord); }
 
+// The first save would overwrite a rejected record, so its text is copied to "<key>.rejected"
+// first, once: a later rejection never replaces the oldest copy of the player's data.
+void KeepRejectedRecord(std::string_view key, const std::string& text) {
+    const std::string backup = std::string(key) + std::string(StringManager::RejectedSuffix);
+    if (Store().HasKey(backup)) {
+        engine::Log::Warning(std::string(key) + ": rejected record \"" + text + "\"; an earlier one is kept under \"" +
+                             backup + "\"");
+        return;
+    }
+    if (Store().SetString(backup, text)) {
+        engine::Log::Warning(std::string(key) + ": rejected record \"" + text + "\" kept under \"" + backup +
+                             "\"; playing on from the first-run values");
+    }
+}
+
 [[nodiscard]] std::string DateKey(int id) { return std::string(StringManager::dateStr) + std::to_string(id); }
 
 }  // namespace
@@ -57,9 +73,15 @@ void GameData::LoadGameMainData() {
         return;
     }
     std::vector<std::int32_t> values;
-    // A record that does not read is left as it is, so nothing of the player's save is overwritten.
     if (fields.size() != 5 || !ParseInts(fields, values)) {
         ReportBadRecord();
+        KeepRejectedRecord(StringManager::GameMainData, text);
+        // Level 0 has no place in the catalogue: play on as a first run, the old text kept aside.
+        levelId = kFirstLevel;
+        coinAllNum = isDebugVersion ? kFirstDiamondsDebug : kFirstDiamonds;
+        savePeopleAllNum = 0;
+        bonusLevelId = kFirstBonusLevel;
+        isNextLevelBonus = 0;
         return;
     }
     levelId = values[0];
@@ -96,8 +118,11 @@ void GameData::AnalysisIsCanPlayADS() { isCanPlayADS = Store().GetInt(StringMana
 void GameData::AnalysisFirstPlayGameData() { isFirstPlayGame = Store().GetInt(StringManager::FirstPlayGame); }
 
 void GameData::SaveGameMainData() {
+    // A reserved win is saved as already shown, so no write during its play can undo half of it.
+    const std::int32_t savedLevel = reservedLevel != 0 ? reservedLevel : levelId;
+    const std::int32_t savedDiamonds = SaturatingAdd(coinAllNum, reservedDiamonds);
     Store().SetString(StringManager::GameMainData,
-                      record::JoinInts({levelId, coinAllNum, savePeopleAllNum, bonusLevelId, isNextLevelBonus}));
+                      record::JoinInts({savedLevel, savedDiamonds, savePeopleAllNum, bonusLevelId, isNextLevelBonus}));
 }
 
 void GameData::SaveMusicData() {

@@ -22,6 +22,8 @@ public:
     static constexpr std::string_view FirstPlayGame = "FirstGame";
     static constexpr std::string_view CurrentSaveNum = "CurrentSaveNum";
     static constexpr std::string_view dateStr = "dateStr";  // followed by the shop item id in decimal
+    // Appended to a key to keep a record that was rejected as malformed ("GameMainData.rejected").
+    static constexpr std::string_view RejectedSuffix = ".rejected";
 
     // `level` in decimal, zero-padded to three characters ("007", "042", "123"); below 10 always
     // gets "00" in front, so 0 is "000" and -3 is "00-3".

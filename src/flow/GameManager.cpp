@@ -11,6 +11,7 @@
 #include "bridge/SDK_Event.h"
 #include "data/DataManager.h"
 #include "data/GameData.h"
+#include "data/Saturating.h"
 #include "data/ResourcesManager.h"
 #include "engine/content/Template.h"
 #include "engine/core/Fields.h"
@@ -197,7 +198,7 @@ void GameManager::ChangeNextLevel() {
     bridge->OnClickPlayInserAd();
     // The progress has already moved on: the level just completed is the one before it.
     const GameData* data = GameData::Instance();
-    SendMission(kInterstitialBeginEvent, data != nullptr ? data->LevelID() - 1 : 0);
+    SendMission(kInterstitialBeginEvent, data != nullptr ? SaturatingAdd(data->LevelID(), -1) : 0);
 }
 
 }  // namespace quorvin

@@ -7,6 +7,7 @@
 #include "animation/EffectController.h"
 #include "data/DebugTool.h"
 #include "data/GameData.h"
+#include "data/Saturating.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -111,6 +112,11 @@ engine::Sequence GameManager::WaitPlayFSuccessProcess(bool isNeedProcessAni, flo
     };
     const auto reward = [this, next] {
         if (next) return;
+        // The reward and the advance are saved here, together, before the counter starts to rise:
+        // a kill during the flight or before the next level must not keep one without the other.
+        if (GameData* data = GameData::Instance()) {
+            data->ReserveWin(UISimple_Instance != nullptr ? UISimple_Instance->getDiaNum : 0);
+        }
         if (UISimple_Instance != nullptr) UISimple_Instance->PlayDiamondFlyAni();
     };
     if (isNeedProcessAni) {
@@ -152,15 +158,16 @@ engine::Sequence GameManager::WaitPlayFSuccessProcess(bool isNeedProcessAni, flo
         co_return;
     }
     const int completed = data->LevelID();
+    const int reached = SaturatingAdd(completed, 1);
     SendMission(kLevelCompleteEvent, completed);
-    data->SetLevelID(completed + 1);
+    data->SetLevelID(reached);
     if (!LoadLevel(levelTrans_loadNextLevel)) {
         // The progress is kept; the finished level stays on screen rather than leaving a hole.
-        engine::Log::Error("GameManager: the level for level id " + std::to_string(completed + 1) +
+        engine::Log::Error("GameManager: the level for level id " + std::to_string(reached) +
                            " could not be loaded; the game cannot go on");
         co_return;
     }
-    SendMission(kLevelStartEvent, completed + 1);
+    SendMission(kLevelStartEvent, reached);
 
     co_await engine::Run(SlideInLoadedLevel(kOutAfterSuccess, true));
 }

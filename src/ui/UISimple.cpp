@@ -105,7 +105,7 @@ void UISimple::OnDestroy() {
     bridgeSubscription.Unsubscribe();
     // Diamonds already awarded must not vanish with the HUD (a scene change mid-flight).
     if (diamondsInFlight != 0) {
-        if (GameData* data = GameData::Instance()) data->SetCoinAllNum(data->CoinAllNum() + diamondsInFlight);
+        if (GameData* data = GameData::Instance()) data->CollectDiamonds(diamondsInFlight);
         diamondsInFlight = 0;
     }
     if (instance == this) instance = nullptr;

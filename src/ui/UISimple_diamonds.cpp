@@ -3,6 +3,7 @@
 #include <random>
 
 #include "data/GameData.h"
+#include "data/Saturating.h"
 #include "engine/content/Template.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -51,7 +52,7 @@ void UISimple::PlayDiamondFlyAni() {
     if (coinImage_BeCloned == nullptr) {
         Report("coinImage_BeCloned is not set; the reward of " + std::to_string(getDiaNum) +
                " diamonds is added without its flight");
-        if (GameData* data = GameData::Instance()) data->SetCoinAllNum(data->CoinAllNum() + getDiaNum);
+        if (GameData* data = GameData::Instance()) data->CollectDiamonds(getDiaNum);
         return;
     }
     StartSequence(PlayDiaFlyAni(coinImage_BeCloned, coinImage_BeCloned->node().parent(), nullptr, false));
@@ -62,7 +63,7 @@ engine::Sequence UISimple::PlayDiaFlyAni(engine::Image* diaSp, engine::Node* dia
     if (!isBox) currentDiaNum = getDiaNum;
     if (diaSp == nullptr) {
         Report("no diamond image to copy; the reward of " + std::to_string(getDiaNum) + " diamonds is added at once");
-        if (GameData* data = GameData::Instance()) data->SetCoinAllNum(data->CoinAllNum() + getDiaNum);
+        if (GameData* data = GameData::Instance()) data->CollectDiamonds(getDiaNum);
         currentDiaNum = 0;
         co_return;
     }
@@ -74,7 +75,7 @@ engine::Sequence UISimple::PlayDiaFlyAni(engine::Image* diaSp, engine::Node* dia
         if (!copy) {
             Report("a diamond flier could not be made (" + copy.error() + "); its " + std::to_string(shares[i]) +
                    " diamonds are added at once");
-            if (GameData* data = GameData::Instance()) data->SetCoinAllNum(data->CoinAllNum() + shares[i]);
+            if (GameData* data = GameData::Instance()) data->CollectDiamonds(shares[i]);
             currentDiaNum -= shares[i];
             continue;
         }
@@ -100,7 +101,7 @@ void UISimple::FlyOne(engine::Node& flier, std::int32_t addNum) {
 engine::Sequence UISimple::WaitFlyToDestination(engine::Node* diaTrans, float timer, int /*i*/,
                                                 engine::Text* /*collectDiaNum*/, int addNum) {
     const std::uint64_t id = diaTrans != nullptr ? diaTrans->id() : 0;
-    diamondsInFlight += addNum;
+    diamondsInFlight = SaturatingAdd(diamondsInFlight, addNum);
     co_await engine::Wait(timer * 0.75f + 0.2f);
 
     std::uniform_real_distribution<float> flightTime(kFlightMin, kFlightMax);
@@ -114,7 +115,7 @@ engine::Sequence UISimple::WaitFlyToDestination(engine::Node* diaTrans, float ti
     currentDiaNum -= addNum;
     diamondsInFlight -= addNum;
     if (GameData* data = GameData::Instance()) {
-        data->SetCoinAllNum(data->CoinAllNum() + addNum);
+        data->CollectDiamonds(addNum);
         if (coinNumText != nullptr) coinNumText->SetText(std::to_string(data->CoinAllNum()));
     } else {
         Report("no GameData in the game; " + std::to_string(addNum) + " diamonds could not be added");

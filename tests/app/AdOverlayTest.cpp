@@ -136,7 +136,7 @@ TEST_F(AdOverlayTest, AnAdCoversTheGameAndFinishesByItselfWhenItsCountdownRunsOu
     EXPECT_EQ(engine::CanvasesInDrawOrder(tw.world()).back()->node().name(), app::AdOverlay::kScreenName)
         << "drawn after the HUD";
     for (const Vec2 p : kSpread) EXPECT_EQ(PressedAt(p), app::AdOverlay::kScreenName) << p.x << "," << p.y;
-    EXPECT_EQ(Find("AdKind")->GetComponent<engine::Text>()->text(), "Interstitial");
+    EXPECT_EQ(Find("AdKind")->GetComponent<engine::Text>()->text(), "插屏广告");
     EXPECT_EQ(Find("AdPlacement")->GetComponent<engine::Text>()->text(), "p-0001");
 
     struct Tick {
@@ -163,7 +163,7 @@ TEST_F(AdOverlayTest, AnAdCoversTheGameAndFinishesByItselfWhenItsCountdownRunsOu
 TEST_F(AdOverlayTest, ATapOnTheAdIsAClickAndTheCloseButtonEndsItEarly) {
     FromWorker([&] { overlay->Present(Ad(services::AdFormat::RewardedVideo, 15.0), answers.Reply()); });
     tw.Step();
-    EXPECT_EQ(Find("AdHint")->GetComponent<engine::Text>()->text(), "Watch to the end for the reward");
+    EXPECT_EQ(Find("AdHint")->GetComponent<engine::Text>()->text(), "看完视频即可领取奖励");
 
     TapAt({540, 1500});
     EXPECT_EQ(answers.Get(), (Events{"clicked"}));
@@ -228,7 +228,7 @@ TEST_F(AdOverlayTest, ANewAdOverOneStillShowingClosesTheOld) {
     int screens = 0;
     for (const auto& root : tw.world().roots()) screens += root->name() == app::AdOverlay::kScreenName;
     EXPECT_EQ(screens, 1);
-    EXPECT_EQ(Find("AdKind")->GetComponent<engine::Text>()->text(), "Interstitial");
+    EXPECT_EQ(Find("AdKind")->GetComponent<engine::Text>()->text(), "插屏广告");
     EXPECT_TRUE(tw.logs().Contains(engine::LogLevel::Warning, "still on screen"));
 }
 

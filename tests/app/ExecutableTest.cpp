@@ -23,6 +23,8 @@ TEST(Executable, BadOptionsExitWithOneLineReasons) {
         int exitCode;
         const char* mentions;
     };
+    const std::filesystem::path scriptFolder = dir.path() / "scripts.jsonl";
+    std::filesystem::create_directories(scriptFolder);
     const Case cases[] = {
         {"--bogus", 2, "--bogus"},
         {"--headless --frames 1 --size 0x5", 2, "--size"},
@@ -37,6 +39,7 @@ TEST(Executable, BadOptionsExitWithOneLineReasons) {
         {"--headless", 2, "--frames"},
         {"--headless --frames 1 --assets '" + (dir.path() / "none").string() + "'" + data, 1, "none"},
         {"--headless --frames 1 --input '" + (dir.path() / "missing.jsonl").string() + "'" + data, 1, "missing.jsonl"},
+        {"--headless --frames 1 --input '" + scriptFolder.string() + "'" + data, 1, "not a file"},
         {"--headless --frames 5 --screenshot '" + (dir.path() / "s.png").string() + "' --at 9" + data, 1, "--at"},
         {"--headless --frames 1 --ads-fill 2", 2, "--ads-fill"},
         {"--headless --frames 1 --ads-latency -1", 2, "--ads-latency"},

@@ -108,5 +108,30 @@ INSTANTIATE_TEST_SUITE_P(Bridge, AdapterEndToEnd, ::testing::Bool(),
                              return std::string(param.param ? "RewardAfterClose" : "RewardBeforeClose");
                          });
 
+// A second full-screen ad cannot go over the first: asked for while a rewarded video is on screen,
+// the interstitial would fail to show after the level change had already recorded its begin.
+TEST_F(BridgeTest, NoInterstitialIsOfferedWhileARewardedVideoIsOnScreen) {
+    services::AdSimulation sim = QuickAds();
+    sim.fillProbability = 1.0;
+    InstallServices(sim);
+    Scene scene;
+    scene.platform = RuntimePlatform::Android;
+    scene.storeFields = R"(, "RV_cd_time": 0, "Inser_cd_time": 15)";
+    BuildScene(scene);
+    Listen();
+    data().SetLevelID(8);
+    ASSERT_TRUE(StepUntil([&] { return bridge().SureIsCanPlayVedio() == "true" && bridge().SureIsCanPlayInserAds() == "true"; }));
+
+    bridge().OnClickPlayVedio();
+    ASSERT_TRUE(StepUntil([&] { return services->ads().IsShowingFullScreenAd(); }));
+    EXPECT_EQ(bridge().SureIsCanPlayInserAds(), "false") << "the rewarded video is on screen";
+
+    ASSERT_TRUE(StepUntil([&] { return !services->ads().IsShowingFullScreenAd() && data().IsCanPlayRVAds(); }));
+    ASSERT_TRUE(StepUntil([&] { return bridge().SureIsCanPlayInserAds() == "true"; })) << "offered again once it is over";
+    bridge().OnClickPlayInserAd();
+    ASSERT_TRUE(StepUntil([&] { return !data().IsCanPlayInserAds(); }));
+    EXPECT_EQ(Where(services::AnalyticsService::kRecordFile, "event", "Interstitial_end").size(), 1u);
+}
+
 }  // namespace
 }  // namespace bridge_test

@@ -57,12 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         StartCase{"NegativeAndPaddedFields", "GameMainData", "4/-5/0/ 29/0", false, "4/-5/0/ 29/0", false, 4, -5, true,
                   true, true},
-        StartCase{"FourFieldsRejected", "GameMainData", "3/120/0/29", false, "3/120/0/29", true, 0, 0, true, true,
+        StartCase{"FourFieldsRejected", "GameMainData", "3/120/0/29", false, "3/120/0/29", true, 1, 50, true, true,
                   true},
-        StartCase{"WordInFieldRejected", "GameMainData", "x/50/0/29/0", false, "x/50/0/29/0", true, 0, 0, true, true,
+        StartCase{"WordInFieldRejected", "GameMainData", "x/50/0/29/0", false, "x/50/0/29/0", true, 1, 50, true, true,
                   true},
-        StartCase{"OutOfRangeRejected", "GameMainData", "1/99999999999/0/29/0", false, "1/99999999999/0/29/0", true, 0,
-                  0, true, true, true},
+        StartCase{"OutOfRangeRejected", "GameMainData", "1/99999999999/0/29/0", false, "1/99999999999/0/29/0", true, 1,
+                  50, true, true, true},
         StartCase{"MusicOneFieldCountsAsMissing", "Music", "False", false, "True/True/True", false, 1, 50, true, true,
                   true},
         StartCase{"MusicTwoFieldsRejected", "Music", "False/True", false, "False/True", true, 1, 50, false, false,
@@ -93,19 +93,30 @@ TEST_F(DataTest, CreationReadsAdsSwitchButNotTheOtherRecords) {
     EXPECT_EQ(store.IsFirstPlayGame(), 1);
 }
 
-TEST_F(DataTest, RejectedProgressPlaysTheFirstPositionUntilSavedAgain) {
+// The first save after a rejection overwrites the record, so its text is kept aside before then,
+// once, and play goes on from the first-run values (level 1, not level 0 with no diamonds).
+TEST_F(DataTest, RejectedProgressIsKeptAsideOnceAndPlayGoesOnFromTheFirstRun) {
     WriteCatalogue();
     prefs().SetString("GameMainData", "3/120/0/29");
-    GameData& store = CreateStore();
-    tw.Step();
+    {
+        GameData& store = CreateStore();
+        tw.Step();
+        EXPECT_EQ(prefs().GetString("GameMainData.rejected"), "3/120/0/29");
+        EXPECT_TRUE(tw.logs().Contains(engine::LogLevel::Warning, "GameMainData.rejected"));
+        EXPECT_EQ(prefs().GetString("GameMainData"), "3/120/0/29") << "nothing is written until a save";
+        ASSERT_EQ(store.LevelID(), 1);
+        EXPECT_EQ(store.CoinAllNum(), 50);
+        ASSERT_NE(store.LevelManager()->GetIDData(store.PlayPosition()), nullptr);
 
-    ASSERT_EQ(store.LevelID(), 0);
-    EXPECT_EQ(store.PlayPosition(), 1);
-    ASSERT_NE(store.LevelManager()->GetIDData(store.PlayPosition()), nullptr);
-    EXPECT_EQ(prefs().GetString("GameMainData"), "3/120/0/29");
-
-    store.SetLevelID(store.LevelID() + 1);
-    EXPECT_EQ(prefs().GetString("GameMainData"), "1/0/0/0/0");
+        store.SetLevelID(store.LevelID() + 1);
+        EXPECT_EQ(prefs().GetString("GameMainData"), "2/50/0/29/0");
+        tw.world().Destroy(store.node());
+        tw.Step();
+    }
+    // A later rejection leaves the oldest copy alone.
+    prefs().SetString("GameMainData", "9/9");
+    CreateStore();
+    EXPECT_EQ(prefs().GetString("GameMainData.rejected"), "3/120/0/29");
 }
 
 struct LockCase {

@@ -68,16 +68,16 @@ TEST(Autoplay, MissesAtHalfAccuracyAndRetriesAFreshCopyRepeatably) {
 
 TEST(Autoplay, EarnsTheHintOnASimulatedPhoneOncePerVideoAndRepeatably) {
     testing_support::TempDir dir;
-    const std::string args = "--autoplay 1 --platform android --ads-fill 1 --autoplay-hints 1";
+    const std::string args = "--autoplay 2 --platform android --ads-fill 1 --autoplay-hints 1";
     const TimelineRun run = RunWithTimeline(args, dir.path());
     ASSERT_EQ(run.result.exitCode, 0) << run.result.stderrText;
-    EXPECT_EQ(run.summary["completed"], 1);
+    EXPECT_EQ(run.summary["completed"], 2);
     const json bar = run.First("bar_shown");
     ASSERT_FALSE(bar.is_null());
-    EXPECT_EQ(bar["tip"], true) << "the hint shows the tip marker on the bar";
-    EXPECT_EQ(Count(run, "analytics", "name", "RV_start"), 1);
-    EXPECT_EQ(Count(run, "analytics", "name", "RV_complete"), 1);
-    EXPECT_EQ(Count(run, "ad", "result", "VedioSkip"), 1);
+    for (const json& shown : run.All("bar_shown")) EXPECT_EQ(shown["tip"], true) << "the hint shows the tip marker";
+    EXPECT_EQ(Count(run, "analytics", "name", "RV_start"), 2) << "one video per hint";
+    EXPECT_EQ(Count(run, "analytics", "name", "RV_complete"), 2);
+    EXPECT_EQ(Count(run, "ad", "result", "VedioSkip"), 2);
     EXPECT_LT(run.First("analytics")["t"].get<double>(), bar["t"].get<double>());
 
     testing_support::TempDir again;
@@ -180,6 +180,66 @@ TEST_F(GeneratedCatalogue, TheBotPlaysEveryBarKindAndBothPairsOfATwoPairLevel) {
     int secondPairs = 0;
     for (const json& opened : run.All("selection_opened")) secondPairs += opened.value("group", 0) == 1 ? 1 : 0;
     EXPECT_EQ(secondPairs, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartLevel, AFreshDataDirStartsAtTheGivenProgressAndASavedOneSaysWhyNot) {
+    testing_support::TempDir dir;
+    const TimelineRun run = RunWithTimeline("--level 5 --autoplay 1", dir.path());
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.stderrText;
+    EXPECT_EQ(run.First("level_created")["levelId"], 5);
+    EXPECT_EQ(run.summary["levelId"], 6);
+
+    const auto again = testing_support::RunQuorvin(
+        "--headless --size 54x96 --level 5 --autoplay 1 --data-dir '" + (dir.path() / "data").string() + "'", dir.path());
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_NE(again.stderrText.find("needs a fresh data dir"), std::string::npos) << again.stderrText;
+    EXPECT_EQ(testing_support::CountLines(again.stderrText), 1);
+}
+
+TEST(ToolOptions, BadValuesAreUsageErrors) {
+    testing_support::TempDir dir;
+    struct Case {
+        const char* args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"--headless --autoplay 0", "--autoplay"},
+        {"--headless --autoplay 1 --autoplay-accuracy 1.5", "--autoplay-accuracy"},
+        {"--headless --autoplay 1 --autoplay-hints -1", "--autoplay-hints"},
+        {"--headless --frames 1 --autoplay-seed 3", "--autoplay"},
+        {"--headless --frames 1 --level 0", "--level"},
+        {"--headless --frames 1 --watch", "--watch"},
+    };
+    for (const Case& c : cases) {
+        const auto r = testing_support::RunQuorvin(c.args, dir.path());
+        EXPECT_EQ(r.exitCode, 2) << c.args;
+        EXPECT_NE(r.stderrText.find(c.mentions), std::string::npos) << c.args << ": " << r.stderrText;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Autoplay, StopsWithAReasonWhenAnExactPlayerKeepsFailing) {
+    testing_support::TempDir dir;
+    const fs::path assets = dir.path() / "assets";
+    fs::copy(QUORVIN_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+    std::ifstream in(assets / "Prefab/Level/Level_1.json");
+    json level = json::parse(in);
+    in.close();
+    for (json& c : level["components"]) {
+        if (c["type"] == "LevelMake") c["transValue_right_success"] = 40;  // beyond the bar's end
+    }
+    std::ofstream(assets / "Prefab/Level/Level_1.json") << level.dump();
+    const TimelineRun run = RunWithTimeline("--autoplay 1 --assets '" + assets.string() + "'", dir.path());
+    EXPECT_EQ(run.result.exitCode, 1);
+    EXPECT_NE(run.result.stderrText.find("failed 3 times in a row"), std::string::npos) << run.result.stderrText;
+    EXPECT_EQ(run.summary["failures"], 3) << "the summary is printed however the run ends";
 }
 
 }  // namespace

@@ -287,3 +287,21 @@ TEST_F(OutcomeTest, EveryChangeLeavesExactlyOneLevelUnderTheParent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save at the edge of the 32-bit counts: the next win keeps both at the limit instead of wrapping.
+TEST_F(OutcomeTest, AWinAtTheEdgeOfTheCountsSaturatesTheLevelAndTheDiamonds) {
+    constexpr int kMax = 2147483647;
+    WriteCatalogue(16, 101);
+    Boot(kMax);
+    BuildMain();
+    data().SetCoinAllNum(kMax - 50);
+    ChooseAndRelease(true, 0.6f);
+    StepSeconds(2.5f);
+    EXPECT_EQ(data().LevelID(), kMax);
+    EXPECT_EQ(data().CoinAllNum(), kMax);
+    EXPECT_EQ(engine::PlayerPrefs::Get().GetString("GameMainData"), "2147483647/2147483647/0/0/0");
+}
+
+}  // namespace

@@ -29,6 +29,7 @@ constexpr double kHintRewardWait = 60.0;
 constexpr int kDragFrames = 12;
 constexpr float kAimSlack = 0.01f;
 constexpr int kMaxCorrections = 3;
+constexpr int kMaxFailuresWhenExact = 3;
 
 bool Grown(const engine::Node* node) { return node != nullptr && node->localScale().x >= 0.999f; }
 
@@ -176,11 +177,14 @@ void AutoPlayer::Observe(double now) {
     if (data == nullptr || flow == nullptr) return;
     if (data->LevelID() != levelIdAtRelease_) {
         ++tally_.completed;
+        failuresInARow_ = 0;
     } else if (flow->currentLevelMake != levelAtRelease_) {
         if (flow->currentLevelMake != nullptr && flow->currentLevelMake == nextPairAtRelease_) {
             ++tally_.pairs;
+            failuresInARow_ = 0;
         } else {
             ++tally_.failures;
+            ++failuresInARow_;
         }
     } else {
         return;
@@ -282,6 +286,12 @@ bool AutoPlayer::BeforeStep(engine::World& world, double frameTime, std::string&
             return true;
         case Phase::WaitOutcome:
             Observe(now);
+            // Aiming right every time and still failing: the answer cannot be reached as authored.
+            if (settings_.accuracy >= 1.0 && failuresInARow_ >= kMaxFailuresWhenExact) {
+                error = "autoplay: level id " + std::to_string(data->LevelID()) + " failed " +
+                        std::to_string(failuresInARow_) + " times in a row at accuracy 1 (see --validate)";
+                return false;
+            }
             return true;
     }
     return true;

@@ -88,6 +88,7 @@ private:
     std::int32_t levelIdAtRelease_ = 0;
     const quorvin::LevelMake* levelAtRelease_ = nullptr;
     const quorvin::LevelMake* nextPairAtRelease_ = nullptr;
+    int failuresInARow_ = 0;
     double lastProgressAt_ = 0.0;
     bool finished_ = false;
 };

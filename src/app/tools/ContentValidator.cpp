@@ -41,9 +41,13 @@ void Captured(const std::string& file, ValidationReport& report, const std::func
     const FaultList faults(file, report.faults);
     for (const engine::LogRecord& r : records) {
         if (r.level != engine::LogLevel::Warning && r.level != engine::LogLevel::Error) continue;
+        // The same fault in the loader's words names the same field ("sp_trans_wrongList[0] is empty").
         const bool said = std::any_of(report.faults.begin() + static_cast<std::ptrdiff_t>(before), report.faults.end(),
                                       [&](const ContentFault& f) {
-                                          return r.message.find(f.problem) != std::string::npos;
+                                          const std::size_t dot = f.field.rfind('.');
+                                          const std::string field = dot == std::string::npos ? "" : f.field.substr(dot + 1);
+                                          return r.message.find(f.problem) != std::string::npos ||
+                                                 (!field.empty() && r.message.find(field) != std::string::npos);
                                       });
         if (!said) faults.AddMessage(r.message);
     }
@@ -159,14 +163,29 @@ void CheckTemplates(const std::string& folder, ValidationReport& report) {
     }
 }
 
-// Level templates and option items that no catalogue entry reaches: an author's work the game never shows.
-void CheckUnreached(const std::set<int>& levels, const std::set<std::string>& itemsUsed, ValidationReport& report) {
+// The level numbers of the templates on disk ("Prefab/Level/Level_<n>.json"); other names are faults.
+std::set<int> TemplatesOnDisk(ValidationReport& report) {
+    std::set<int> numbers;
     for (const AssetFile& asset : FilesIn("Prefab/Level", {".json"})) {
         const std::string name = asset.resource.substr(asset.resource.rfind('/') + 1);
         std::int32_t number = 0;
-        if (name.rfind("Level_", 0) != 0 || !quorvin::record::ParseInt(name.substr(6), number) ||
-            levels.count(number) == 0) {
-            FaultList(asset.file, report.faults).Add("", "no catalogue position plays this template");
+        if (name.rfind("Level_", 0) != 0 || !quorvin::record::ParseInt(name.substr(6), number) || number < 1) {
+            FaultList(asset.file, report.faults).Add("", "a level template is named Level_<number>");
+            continue;
+        }
+        numbers.insert(number);
+    }
+    return numbers;
+}
+
+// Level templates and option items that no catalogue entry reaches: an author's work the game never shows.
+// The templates are still checked in full, so a level can be made right before it is listed.
+void CheckUnreached(const std::set<int>& onDisk, const std::set<int>& listed, const std::set<std::string>& itemsUsed,
+                    ValidationReport& report) {
+    for (const int number : onDisk) {
+        if (listed.count(number) == 0) {
+            FaultList("Prefab/Level/Level_" + std::to_string(number) + ".json", report.faults)
+                .Add("", "no catalogue position plays this template");
         }
     }
     for (const AssetFile& asset : FilesIn("Prefab/Select", {".json"})) {
@@ -198,16 +217,19 @@ ValidationReport ValidateContent(const fs::path& assetRoot) {
     ValidationReport report;
 
     const std::vector<int> levels = CheckCatalogue(report);
-    const std::set<int> distinct(levels.begin(), levels.end());
+    const std::set<int> listed(levels.begin(), levels.end());
+    const std::set<int> onDisk = TemplatesOnDisk(report);
+    std::set<int> toCheck = listed;
+    toCheck.insert(onDisk.begin(), onDisk.end());
     std::set<std::string> itemsUsed;
     {
         engine::World world;
-        for (const int level : distinct) {
+        for (const int level : toCheck) {
             const std::string file = "Prefab/Level/Level_" + std::to_string(level) + ".json";
             Captured(file, report, [&] { CheckLevelTemplate(level, world, report, itemsUsed); });
         }
     }
-    CheckUnreached(distinct, itemsUsed, report);
+    CheckUnreached(onDisk, listed, itemsUsed, report);
     CheckKind<engine::SkeletonData>("Skeletons", {".json"}, report);
     CheckKind<engine::AnimatorController>("Animators", {".json"}, report);
     CheckKind<engine::AudioClip>("Audio", {".wav", ".ogg"}, report);

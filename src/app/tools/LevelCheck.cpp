@@ -19,6 +19,10 @@ namespace app {
 
 namespace {
 
+// Half the width of the narrowest success band a player can still hit, as a fraction of the bar
+// (about one canvas unit either side on a bar some 600 units long).
+constexpr float kNarrowestBand = 0.0015f;
+
 std::string Number(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
@@ -214,6 +218,12 @@ private:
             return;
         }
         const float span = std::fabs(m_.transValue_right_success - m_.transValue_right_init);
+        // A finger moves the handle by whole canvas units or so: a band narrower than that cannot be hit.
+        const float halfBand = m_.offset_right * span / std::fabs(m_.transDistance_right);
+        if (halfBand < kNarrowestBand) {
+            Fault("offset_right", Number(m_.offset_right) + " leaves a band of " + Number(2.0f * halfBand) +
+                                      " of the bar around the answer: too narrow for a finger");
+        }
         for (const float direction : {-1.0f, 1.0f}) {
             const float edge = m_.transValue_right_success + direction * m_.offset_right * span;
             if (!Inside(edge, m_.transValue_right_min, m_.transValue_right_max)) continue;
@@ -313,6 +323,10 @@ void CheckLevelTemplate(int levelNumber, engine::World& world, ValidationReport&
         return;
     }
     engine::Node& root = *made.value();
+    const std::string expectedName = "Level_" + std::to_string(levelNumber);
+    if (root.name() != expectedName) {
+        faults.Add(root.name(), "the root is named '" + root.name() + "'; the file makes it " + expectedName);
+    }
     auto* first = root.GetComponent<quorvin::LevelMake>();
     if (first == nullptr) {
         faults.Add(root.name(), "the root carries no LevelMake");

@@ -7,15 +7,37 @@
 #include "app/tools/AutoPlayer.h"
 #include "app/tools/ContentValidator.h"
 #include "app/tools/EventTimeline.h"
+#include "app/tools/LevelWatcher.h"
 #include "bridge/PlatformServices.h"
+#include "data/GameData.h"
+#include "data/StringManager.h"
+#include "engine/prefs/Prefs.h"
 #include "app/tools/ServiceClockDriver.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 
 namespace app {
 
+bool CheckStartLevel(const AppOptions& options, const engine::Prefs& prefs, const std::filesystem::path& dataDir,
+                     std::string& error) {
+    if (!options.startLevel || !prefs.HasKey(quorvin::StringManager::GameMainData)) return true;
+    error = "--level " + std::to_string(*options.startLevel) + " needs a fresh data dir, and " + dataDir.string() +
+            " holds a saved progress (add --reset, or pick another --data-dir)";
+    return false;
+}
+
 bool InstallTools(App& app, std::shared_ptr<services::ManualClock> serviceClock, std::string& error) {
     const AppOptions& o = app.options();
+    if (o.startLevel) {
+        // The store has read its records; the main scene reads the progress when it comes up.
+        quorvin::GameData* data = quorvin::GameData::Instance();
+        if (data == nullptr) {
+            error = "--level: the game's data store did not start";
+            return false;
+        }
+        data->SetLevelID(*o.startLevel);
+    }
+    if (o.watch) app.AddObserver(std::make_unique<LevelWatcher>(app.assetRoot()));
     if (serviceClock) app.AddObserver(std::make_unique<ServiceClockDriver>(std::move(serviceClock)));
     if (o.events) {
         // What the services wrote while starting is on disk before the timeline notes where it begins.

@@ -22,9 +22,17 @@ public:
             document = json::parse(text.begin(), text.end());
         } catch (const json::parse_error& e) {
             return Fail(MalformedMessage(text, e));
+        } catch (const json::exception& e) {
+            // A number beyond a double ("1e400") is reported as out_of_range, not as a parse error.
+            return Fail(result_->source_ + ": malformed JSON: " + WithoutPrefix(e.what()));
         }
         if (!document.is_object()) return Fail(result_->source_ + ": the template must be a JSON object (its root node)");
-        if (!ParseNode(document, -1)) return Fail(error_);
+        try {
+            if (!ParseNode(document, -1)) return Fail(error_);
+        } catch (const json::exception& e) {
+            // No content may take the game down: a value the walk did not expect is bad content too.
+            return Fail(result_->source_ + ": unreadable value: " + WithoutPrefix(e.what()));
+        }
         if (!ResolveReferences()) return Fail(error_);
         return Result<TemplatePtr>::Ok(std::move(result_));
     }
@@ -49,11 +57,16 @@ private:
                 ++column;
             }
         }
-        std::string what = e.what();
-        const std::size_t colon = what.find(": ");
-        if (colon != std::string::npos) what = what.substr(colon + 2);
         return result_->source_ + ": malformed JSON at line " + std::to_string(line) + ", column " +
-               std::to_string(column) + ": " + what;
+               std::to_string(column) + ": " + WithoutPrefix(e.what());
+    }
+
+    // nlohmann's messages start with "[json.exception.kind.N] ...; parse error ...: ".
+    static std::string WithoutPrefix(std::string what) {
+        const std::size_t colon = what.find(": ");
+        if (colon != std::string::npos) return what.substr(colon + 2);
+        const std::size_t bracket = what.find("] ");
+        return bracket != std::string::npos ? what.substr(bracket + 2) : what;
     }
 
     bool Error(const std::string& nodePath, const std::string& where, const std::string& problem) {

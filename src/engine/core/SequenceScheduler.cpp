@@ -35,7 +35,6 @@ void SequenceScheduler::RunStep(std::size_t index, double now, std::uint64_t fra
     entries_[index].running = true;
     handle.promise().waiting = false;
     // A sequence inside a child resumes where the innermost child waits.
-    // Not const: libc++ 13's experimental coroutine_handle has no const resume().
     Sequence::Handle resumed = handle.promise().innermost ? handle.promise().innermost : handle;
     ++resumeDepth_;
     resumed.resume();

@@ -37,11 +37,19 @@ constexpr const char* kDeleteAll = "DELETE FROM prefs";
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// Only what the file itself holds makes it unusable: not a database, damaged pages, a table of
+// another shape. A full disk, an I/O error, no memory or no permission say nothing about the
+// file, and moving a healthy store aside for them would lose the player's progress.
+[[nodiscard]] bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR;
+}
+
 [[nodiscard]] std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
 
 // Runs a statement to the end, collecting the first column of each row as text.
 [[nodiscard]] bool Query(sqlite3* db, const char* sql, std::vector<std::string>& rows, std::string& reason,
-                         bool& busy) {
+                         int& code) {
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
     const sqlite::Statement statement(raw);
@@ -54,18 +62,19 @@ constexpr const char* kDeleteAll = "DELETE FROM prefs";
     }
     if (rc == SQLITE_DONE) return true;
     reason = std::string(sql) + ": " + sqlite::ErrorText(db);
-    busy = IsBusy(rc);
+    code = sqlite3_extended_errcode(db);
     return false;
 }
 
-[[nodiscard]] bool Prepare(sqlite3* db, const char* sql, sqlite::Statement& out, std::string& reason, bool& busy) {
+[[nodiscard]] bool Prepare(sqlite3* db, const char* sql, sqlite::Statement& out, std::string& reason, int& code) {
     sqlite3_stmt* raw = nullptr;
     // PERSISTENT: these live as long as the store, so SQLite keeps them out of its lookaside pool.
     const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     out.reset(raw);
     if (rc == SQLITE_OK) return true;
-    busy = IsBusy(rc);
-    reason = "unexpected schema of table prefs (" + sqlite::ErrorText(db) + ")";
+    code = sqlite3_extended_errcode(db);
+    reason = (IsDamage(code) ? "unexpected schema of table prefs (" : "cannot prepare " + std::string(sql) + " (") +
+             sqlite::ErrorText(db) + ")";
     return false;
 }
 
@@ -120,7 +129,9 @@ struct Entry {
 struct Prefs::Attempt {
     std::unique_ptr<Prefs> prefs;
     std::string reason;
-    bool busy = false;
+    int code = SQLITE_OK;  // SQLite's extended code of the step that failed
+    [[nodiscard]] bool busy() const { return IsBusy(code); }
+    [[nodiscard]] bool damaged() const { return IsDamage(code); }
 };
 
 std::unique_ptr<Prefs> Prefs::Open(const fs::path& dataDir) {
@@ -132,9 +143,13 @@ std::unique_ptr<Prefs> Prefs::Open(const fs::path& dataDir) {
     const fs::path file = dataDir / kFileName;
     Attempt first = TryOpen(file, false);
     if (first.prefs) return std::move(first.prefs);
-    if (first.busy) {
+    if (first.busy()) {
         // Another process holds it: moving a live store aside would split the player's data.
         Log::Error("prefs: " + file.string() + " is locked by another process: " + first.reason);
+        return nullptr;
+    }
+    if (!first.damaged()) {
+        Log::Error("prefs: cannot open " + file.string() + " (" + first.reason + "); it was left in place");
         return nullptr;
     }
 
@@ -161,6 +176,12 @@ Prefs::Attempt Prefs::TryOpen(const fs::path& file, bool inMemory) {
     Attempt attempt;
     auto prefs = std::make_unique<Prefs>(Token{});
     if (!inMemory) prefs->file_ = file;
+    std::error_code ec;
+    if (!inMemory && fs::exists(fs::status(file, ec)) && !fs::is_regular_file(fs::status(file, ec))) {
+        attempt.reason = "not a regular file";
+        attempt.code = SQLITE_NOTADB;
+        return attempt;
+    }
 
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -168,7 +189,7 @@ Prefs::Attempt Prefs::TryOpen(const fs::path& file, bool inMemory) {
     prefs->connection_.reset(raw);
     if (rc != SQLITE_OK) {
         attempt.reason = sqlite::ErrorText(raw);
-        attempt.busy = IsBusy(rc);
+        attempt.code = raw != nullptr ? sqlite3_extended_errcode(raw) : rc;
         return attempt;
     }
     sqlite3_extended_result_codes(raw, 1);
@@ -176,41 +197,50 @@ Prefs::Attempt Prefs::TryOpen(const fs::path& file, bool inMemory) {
     // Until the file has passed its checks, closing must not checkpoint a -wal into it and
     // delete the -wal: a file that fails is kept exactly as it was found.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (!prefs->Initialise(inMemory, attempt.reason, attempt.busy)) return attempt;
+    // SQLite falls back to read-only for a file it may not write (its mode, a read-only mount);
+    // every save would then fail while the game played on.
+    if (!inMemory && sqlite3_db_readonly(raw, "main") == 1) {
+        attempt.reason = "it opens read-only (file mode or a read-only file system)";
+        attempt.code = SQLITE_READONLY;
+        return attempt;
+    }
+    if (!prefs->Initialise(inMemory, attempt.reason, attempt.code)) return attempt;
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     attempt.prefs = std::move(prefs);
     return attempt;
 }
 
-bool Prefs::Initialise(bool inMemory, std::string& reason, bool& busy) {
+bool Prefs::Initialise(bool inMemory, std::string& reason, int& code) {
     sqlite3* db = connection_.get();
     std::vector<std::string> rows;
     // The first read of the file: a file that is not a database fails here.
-    if (!Query(db, "PRAGMA quick_check", rows, reason, busy)) return false;
+    if (!Query(db, "PRAGMA quick_check", rows, reason, code)) return false;
     if (rows.empty() || rows.front() != "ok") {
         reason = "integrity check failed: " + (rows.empty() ? std::string("no result") : rows.front());
+        code = SQLITE_CORRUPT;
         return false;
     }
     // A database without the table (an empty file, say) is repaired by creating it; a table of
     // another shape fails to prepare. Both happen before anything else is written to the file.
     rows.clear();
-    if (!Query(db, kCreateTable, rows, reason, busy)) return false;
-    if (!Prepare(db, kSelect, select_, reason, busy) || !Prepare(db, kUpsert, upsert_, reason, busy) ||
-        !Prepare(db, kDelete, delete_, reason, busy) || !Prepare(db, kDeleteAll, deleteAll_, reason, busy)) {
+    if (!Query(db, kCreateTable, rows, reason, code)) return false;
+    if (!Prepare(db, kSelect, select_, reason, code) || !Prepare(db, kUpsert, upsert_, reason, code) ||
+        !Prepare(db, kDelete, delete_, reason, code) || !Prepare(db, kDeleteAll, deleteAll_, reason, code)) {
         return false;
     }
 
     rows.clear();
-    if (!Query(db, "PRAGMA journal_mode=WAL", rows, reason, busy)) return false;
+    if (!Query(db, "PRAGMA journal_mode=WAL", rows, reason, code)) return false;
     const std::string expected = inMemory ? "memory" : "wal";
     if (rows.empty() || rows.front() != expected) {
         reason = "cannot switch to WAL (journal mode is " + (rows.empty() ? std::string("unknown") : rows.front()) + ")";
+        code = SQLITE_CANTOPEN;
         return false;
     }
     // NORMAL in WAL mode: a committed write survives the process being killed; only a power
     // loss may roll back the last commits. Set explicitly so a changed default cannot weaken it.
     rows.clear();
-    return Query(db, "PRAGMA synchronous=NORMAL", rows, reason, busy);
+    return Query(db, "PRAGMA synchronous=NORMAL", rows, reason, code);
 }
 
 std::string Prefs::GetString(std::string_view key) const {

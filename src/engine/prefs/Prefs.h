@@ -22,10 +22,12 @@ class Prefs {
 public:
     static constexpr const char* kFileName = "prefs.sqlite3";
 
-    // Opens <dataDir>/prefs.sqlite3, creating dataDir with mode 0700. A file that cannot be
-    // opened or is corrupt is moved aside to prefs.sqlite3.corrupt-<UTC time> (its -wal and -shm
-    // with it), logged as an error, and a fresh store is started. Null, with an error logged,
-    // only when no store can be had at all (data dir unusable, file locked by another process).
+    // Opens <dataDir>/prefs.sqlite3, creating dataDir with mode 0700. A file that is damaged (not
+    // a database, failed integrity check, another schema, not a regular file) is moved aside to
+    // prefs.sqlite3.corrupt-<UTC time> (its -wal and -shm with it), logged as an error, and a
+    // fresh store is started. Null, with an error logged and the file left where it is, when no
+    // usable store can be had (data dir unusable, file locked by another process, an I/O error,
+    // a full disk, no memory, a store that only opens read-only).
     [[nodiscard]] static std::unique_ptr<Prefs> Open(const std::filesystem::path& dataDir);
     // The same store with nothing on disk: for tests, and the fallback when none is installed.
     [[nodiscard]] static std::unique_ptr<Prefs> OpenInMemory();
@@ -58,7 +60,7 @@ public:
 private:
     struct Attempt;
     [[nodiscard]] static Attempt TryOpen(const std::filesystem::path& file, bool inMemory);
-    [[nodiscard]] bool Initialise(bool inMemory, std::string& reason, bool& busy);
+    [[nodiscard]] bool Initialise(bool inMemory, std::string& reason, int& code);
     [[nodiscard]] bool Write(sqlite3_stmt* statement, bool bound, std::string_view verb,
                              std::optional<std::string_view> key);
 

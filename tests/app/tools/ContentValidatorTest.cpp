@@ -94,6 +94,15 @@ TEST_F(ContentValidatorTest, EachBrokenCopyNamesItsFileAndField) {
          "Prefab/Level/Level_1.json", "Level_1/Hero: SpineController.ani_success: animation 'moonwalk'"},
         {"tolerance negative", [](ContentValidatorTest& t) { t.EditLevelMake([](json& m) { m["offset_right"] = -0.1; }); },
          "Prefab/Level/Level_1.json", "LevelMake.offset_right"},
+        {"an unlisted template is still checked",
+         [](ContentValidatorTest& t) {
+             t.EditLevelMake([](json& m) { m["transValue_right_max"] = m["transValue_right_min"]; });
+             fs::rename(t.assets() / "Prefab/Level/Level_1.json", t.assets() / "Prefab/Level/Level_2.json");
+             fs::copy_file(QUORVIN_SOURCE_ASSETS "/Prefab/Level/Level_1.json", t.assets() / "Prefab/Level/Level_1.json");
+         },
+         "Prefab/Level/Level_2.json", "LevelMake.transValue_right_max: equals"},
+        {"no tolerance a finger can hit", [](ContentValidatorTest& t) { t.EditLevelMake([](json& m) { m["offset_right"] = 0; }); },
+         "Prefab/Level/Level_1.json", "LevelMake.offset_right: 0 leaves a band of 0"},
         {"no title", [](ContentValidatorTest& t) { std::ofstream(t.assets() / "Config/LevelData_CN.xml") << "<LevelDatas></LevelDatas>"; },
          "Config/LevelData_CN.xml", "level 1 (position 1) has no title"},
     };

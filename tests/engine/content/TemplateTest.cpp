@@ -172,7 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "Root: TestProbe.prefab: refused resource path '../secret'"},
         LoadErrorCase{"MissingAsset", R"({"name": "Root", "components": [{"type": "TestProbe", "prefab": "Prefab/Missing"}]})",
                       "Root: TestProbe.prefab: cannot load template 'Prefab/Missing'"},
-        LoadErrorCase{"MalformedJson", "{\"name\": \"Root\",\n  \"tag\": }", "malformed JSON at line 2, column"}),
+        LoadErrorCase{"MalformedJson", "{\"name\": \"Root\",\n  \"tag\": }", "malformed JSON at line 2, column"},
+        LoadErrorCase{"NumberBeyondADouble", R"({"name": "Root", "position": [1e400, 0, 0]})",
+                      "malformed JSON: number overflow parsing '1e400'"}),
     [](const testing::TestParamInfo<LoadErrorCase>& param) { return std::string(param.param.label); });
 
 TEST_F(TemplateTest, PrefabFieldLoadsTheReferencedTemplateOnceFromTheCache) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "FaultyVfs.h"
 #include "PrefsTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/MoveAside.h"
@@ -143,6 +144,39 @@ TEST_F(PrefsRecovery, LockedFileIsLeftAlone) {
     auto prefs = Prefs::Open(dir_.path());
     ASSERT_NE(prefs, nullptr);
     EXPECT_EQ(prefs->GetInt("LevelID"), 8);
+}
+
+// A full disk, a failing disk, no memory or a read-only mount say nothing about the file: it stays
+// where it is, untouched, and no store is had (the game stops rather than play on unsaved).
+TEST_F(PrefsRecovery, IoFaultsLeaveAHealthyStoreInPlaceAndGiveNoStore) {
+    const std::pair<const char*, prefs_test::VfsFault> faults[] = {
+        {"full disk", prefs_test::VfsFault::FullDisk},
+        {"read error", prefs_test::VfsFault::ReadError},
+        {"no memory", prefs_test::VfsFault::NoMemory},
+        {"read-only", prefs_test::VfsFault::ReadOnly},
+    };
+    for (const auto& [name, fault] : faults) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        {
+            auto prefs = Prefs::Open(dir.path());
+            ASSERT_NE(prefs, nullptr);
+            ASSERT_TRUE(prefs->SetString("GameMainData", "12/340/0/29/0"));
+        }
+        const std::string before = ReadFile(dir.path() / "prefs.sqlite3");
+        log_.Clear();
+        {
+            const prefs_test::ScopedFaultyVfs faulty(fault);
+            EXPECT_EQ(Prefs::Open(dir.path()), nullptr);
+        }
+        EXPECT_TRUE(FilesStartingWith(dir.path(), "prefs.sqlite3.corrupt-").empty());
+        EXPECT_TRUE(log_.Contains(LogLevel::Error, "left in place"));
+        EXPECT_EQ(ReadFile(dir.path() / "prefs.sqlite3"), before);
+
+        auto again = Prefs::Open(dir.path());
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->GetString("GameMainData"), "12/340/0/29/0");
+    }
 }
 
 TEST_F(PrefsRecovery, MovedAsideNamesAreTimestampedAndNeverReused) {

@@ -1,0 +1,16 @@
+// Scenes and prefabs: the template parser with every component of the game registered.
+#include "FuzzSupport.h"
+#include "engine/content/Template.h"
+#include "flow/GameComponents.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz_support::QuietWithShippedAssets();
+    quorvin::RegisterGameComponents();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto parsed = engine::Template::ParseQuiet(fuzz_support::Text(data, size), "fuzz.json");
+    static_cast<void>(parsed);
+    return 0;
+}

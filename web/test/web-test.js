@@ -224,6 +224,11 @@ async function main() {
     // ---- offline: the service worker serves the build
     const workerReady = await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     check(workerReady, 'the service worker is active');
+    // The test's browser context is a private one, which Chromium names as a reason of its own.
+    const installabilityErrors = (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors
+      .filter((e) => e.errorId !== 'in-incognito');
+    check(installabilityErrors.length === 0, `installable (add to home screen)${installabilityErrors.length
+      ? ': ' + installabilityErrors.map((e) => e.errorId).join(', ') : ''}`);
     await context.setOffline(true);
     await page.reload({ waitUntil: 'load' });
     await waitFor(page, 'the first frame offline', () => typeof Module !== 'undefined' && Module.quorvinFirstFrameMs, null, 60000);

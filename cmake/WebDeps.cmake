@@ -54,6 +54,9 @@ function(quorvin_web_executable target)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library-funcs.json"
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap','addRunDependency','removeRunDependency']"
     "-sEXPORTED_FUNCTIONS=['_main','_quorvin_probe']")
+  # The data file is written by the link: an edited, added or removed asset must relink.
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/assets/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    "${CMAKE_CURRENT_SOURCE_DIR}/web/shell.html" "${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js")
+    "${CMAKE_CURRENT_SOURCE_DIR}/web/shell.html" "${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js"
+    "${CMAKE_CURRENT_SOURCE_DIR}/web/library-funcs.json" ${assets})
 endfunction()

@@ -90,6 +90,14 @@ class GeneratedCatalogue : public ::testing::Test {
 protected:
     GeneratedCatalogue() {
         fs::copy(QUORVIN_SOURCE_ASSETS, assets(), fs::copy_options::recursive);
+        // Only level 1 stays: the generated catalogue replaces the shipped one, and a template that
+        // no position plays is a validation fault.
+        for (const char* folder : {"Prefab/Level", "Prefab/Select"}) {
+            for (const fs::directory_entry& e : fs::directory_iterator(assets() / folder)) {
+                const std::string name = e.path().filename().string();
+                if (name != "Level_1.json" && name.rfind("select_1_", 0) != 0) fs::remove(e.path());
+            }
+        }
         std::ifstream in(assets() / "Prefab/Level/Level_1.json");
         base = json::parse(in);
     }

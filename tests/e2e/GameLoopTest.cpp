@@ -160,16 +160,17 @@ TEST_F(GameLoopTest, BootsThroughTheLoadingScreenAndPlaysASuccessThenAFailure) {
     Seconds(2.0f);
     EXPECT_EQ(data().CoinAllNum(), coins + 200);
     ASSERT_EQ(Find("LevelParent").childCount(), 1u);
-    EXPECT_EQ(Find("LevelParent").child(0)->name(), "Level_1") << "level 2 wraps to the one-entry catalogue's level";
+    EXPECT_EQ(Find("LevelParent").child(0)->name(), "Level_2") << "the catalogue's second level follows";
     const EventList afterSuccess = Events();
     for (const auto& expected : EventList{{"Level_complete", "00001"}, {"Level_start", "00002"}, {"Interstitial_begin", "00001"}}) {
         EXPECT_NE(std::find(afterSuccess.begin(), afterSuccess.end(), expected), afterSuccess.end()) << expected.first;
     }
 
     // The wrong item, released where it starts: a failure replays the level.
-    ASSERT_EQ(Find("HUD/Select_1").childCount(), 1u);
+    const std::string wrongSlot = flow().currentLevelMake->isSelectOrder ? "HUD/Select_1" : "HUD/Select_0";
+    ASSERT_EQ(Find(wrongSlot).childCount(), 1u);
     const std::uint64_t failedId = Find("LevelParent").child(0)->id();
-    Tap("HUD/Select_1");
+    Tap(wrongSlot);
     Seconds(0.7f);
     Drag(0.0f);
     ASSERT_TRUE(StepUntil([&] { return Find("LoadThisLevel").childCount() == 1; }, 4.0f)) << "no replay was made";

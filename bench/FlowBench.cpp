@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AllocCounter.h"
+#include "app/HeadlessHost.h"
 #include "bridge/PlatformServices.h"
 #include "data/DataManager.h"
 #include "engine/content/Resources.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Renderer.h"
 #include "flow/GameComponents.h"
 #include "flow/GameManager.h"
 #include "level/LevelMake.h"
@@ -23,18 +25,27 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// Both scenes booted into a fresh world, stepped until the main scene's level is in play.
+// Both scenes booted into a fresh world, stepped until the main scene's level is in play; with
+// `render`, every frame is drawn by the headless host's software renderer at 540 x 960.
 class BootedGame {
 public:
-    BootedGame() : dataDir_(std::filesystem::temp_directory_path() / ("quorvin-bench-" + std::to_string(::getpid()))) {
+    explicit BootedGame(bool render = false)
+        : dataDir_(std::filesystem::temp_directory_path() / ("quorvin-bench-" + std::to_string(::getpid()))) {
         engine::Log::SetThreshold(engine::LogLevel::Error);
+        std::string error;
+        if (render) {
+            host_ = app::HeadlessHost::Create(540, 960, error);
+            if (!host_) {
+                error_ = error;
+                return;
+            }
+        }
         engine::Resources::SetRoot(QUORVIN_SOURCE_ASSETS);
         engine::PlayerPrefs::Install(engine::Prefs::OpenInMemory());
         quorvin::DataManager::Reset();
         quorvin::PlatformServicesConfig config;
         config.dataDir = dataDir_;
         config.appVersion = "bench";
-        std::string error;
         ok_ = quorvin::PlatformServices::Install(world_, std::move(config), error) != nullptr &&
               quorvin::BootGame(world_, error);
         auto* scenes = world_.GetSystem<engine::SceneManager>();
@@ -42,6 +53,8 @@ public:
         for (int i = 0; ok_ && i < 120; ++i) world_.Step(kDt);
         ok_ = ok_ && quorvin::GameManager::Instance() != nullptr && quorvin::GameManager::Instance()->currentLevelMake;
         error_ = error;
+        // Drawn only once booted: the boot frames are not what is measured.
+        if (host_) world_.AddSystem(std::make_unique<engine::Renderer>(host_->backend()));
     }
     ~BootedGame() {
         world_.DestroyAll();
@@ -57,9 +70,11 @@ public:
     [[nodiscard]] bool ok() const { return ok_; }
     [[nodiscard]] const std::string& error() const { return error_; }
     [[nodiscard]] engine::World& world() { return world_; }
+    [[nodiscard]] app::HeadlessHost* host() { return host_.get(); }
 
 private:
     std::filesystem::path dataDir_;
+    std::unique_ptr<app::HeadlessHost> host_;  // outlives the world, whose renderer draws on it
     engine::World world_;
     bool ok_ = false;
     std::string error_;
@@ -82,6 +97,20 @@ void BM_MainScene_FrameStep(benchmark::State& state) {
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
 }
 BENCHMARK(BM_MainScene_FrameStep);
+
+// The same frame drawn by the software renderer (headless runs, and the renderer of last resort).
+void BM_MainScene_SoftwareFrame(benchmark::State& state) {
+    BootedGame game(true);
+    if (!game.ok()) {
+        state.SkipWithError(("the game did not boot: " + game.error()).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        game.world().Step(kDt);
+        game.host()->Present();
+    }
+}
+BENCHMARK(BM_MainScene_SoftwareFrame)->Unit(benchmark::kMillisecond);
 
 // One success from the release to the end of the level change, frames included.
 void BM_LevelChange_AfterSuccess(benchmark::State& state) {

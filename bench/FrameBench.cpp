@@ -33,22 +33,24 @@ private:
     }
 };
 
-// One frame of a busy scene without rendering: 1,000 updated nodes, 100 tweens, 100 waiting sequences.
+// One frame of a busy scene without rendering: N updated nodes, N/10 tweens restarted once a second,
+// N/10 waiting sequences. `per_node` is the frame's cost divided by N: flat when the walk is linear.
 void BM_FrameStep(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
     engine::World world;
     engine::Node& root = world.CreateNode("root");
     std::vector<engine::Node*> nodes;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < count; ++i) {
         engine::Node& node = world.CreateNode("n" + std::to_string(i), &root);
         node.AddComponent<Spinner>();
-        if (i < 100) node.AddComponent<Waiter>();
+        if (i < count / 10) node.AddComponent<Waiter>();
         nodes.push_back(&node);
     }
     world.Step(1.0f / 60.0f);
     int frame = 0;
     for (auto _ : state) {
         if (frame++ % 60 == 0) {
-            for (int i = 0; i < 100; ++i) {
+            for (int i = 0; i < count / 10; ++i) {
                 world.tweens().MoveLocal(*nodes[static_cast<std::size_t>(i)], engine::Vec3(float(frame % 7), 1, 0), 2.0f);
             }
         }
@@ -56,8 +58,10 @@ void BM_FrameStep(benchmark::State& state) {
     }
     state.counters["tweens"] = static_cast<double>(world.tweens().ActiveCount());
     state.counters["sequences"] = static_cast<double>(world.sequences().RunningCount());
+    state.counters["per_node"] =
+        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FrameStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameStep)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -119,6 +119,8 @@ bool App::Start(std::string& error) {
     world_ = std::make_unique<engine::World>();
     world_->settings().platform = options_.platform;
     renderer_ = &world_->AddSystem(std::make_unique<engine::Renderer>(host_->backend()));
+    // Nobody sees a headless frame that is not written: drawing it would only cost the rasteriser's time.
+    renderer_->SetDrawing(!options_.headless);
     (void)engine::InputRouter::For(*world_);
     engine::RegisterEngineComponents();
     if (boot_ && !boot_(*this, error)) return false;
@@ -126,6 +128,8 @@ bool App::Start(std::string& error) {
 }
 
 bool App::WritePng(const std::filesystem::path& file, std::string& error) {
+    // Headless frames are drawn only when written.
+    renderer_->DrawSkippedFrame(*world_);
     engine::PixelImage image;
     if (!host_->backend().ReadPixels(image, error)) return false;
     if (file.has_parent_path()) {

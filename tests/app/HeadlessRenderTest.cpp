@@ -2,7 +2,12 @@
 // order, the flash material, a UI image and the letterbox.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/HeadlessHost.h"
+#include "engine/core/World.h"
+#include "engine/render/ImmediateLines.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -77,6 +82,73 @@ TEST(HeadlessRender, KnownSceneHasTheExpectedColoursAtKnownPixels) {
         ExpectColour(image, ox - 10, 96 - 58, 0x0000ff, "plain texture in its own colour");
         ExpectColour(image, c.viewX + 10, 10, 0xff00ff, "UI image over the world");
         if (c.viewX > 0) ExpectColour(image, 20, 96, 0x000000, "letterbox bar");
+    }
+}
+
+// Draws a line through its node in every render pass, as the guide arc does.
+class LineThroughNode final : public engine::Component {
+public:
+    [[nodiscard]] const char* TypeName() const override { return "LineThroughNode"; }
+
+protected:
+    void OnRenderObject() override {
+        auto& lines = engine::ImmediateLines::For(world());
+        lines.Begin();
+        lines.SetColor({1, 1, 1, 1});
+        lines.Vertex(node().position() - engine::Vec3(2, 1, 0));
+        lines.Vertex(node().position() + engine::Vec3(2, 1, 0));
+        lines.End();
+    }
+};
+
+// A headless run draws only the frames it writes: such a frame, drawn after its step, must be the
+// very picture of a run that drew every frame.
+TEST(HeadlessRender, AFrameDrawnOnlyWhenWrittenMatchesOneDrawnEveryFrame) {
+    struct Run {
+        std::unique_ptr<app::HeadlessHost> host;  // outlives the world, whose renderer draws on it
+        testing_support::TestWorld tw;
+        engine::Renderer* renderer = nullptr;
+        engine::Node* red = nullptr;
+    };
+    auto start = [](Run& run, bool drawEveryFrame) {
+        WriteHalfBlue(run.tw);
+        std::string error;
+        run.host = app::HeadlessHost::Create(108, 192, error);
+        ASSERT_NE(run.host, nullptr) << error;
+        run.renderer = &run.tw.world().AddSystem(std::make_unique<engine::Renderer>(run.host->backend()));
+        run.renderer->SetDrawing(drawEveryFrame);
+        engine::Node* scene = run.tw.Build(kScene);
+        ASSERT_NE(scene, nullptr);
+        run.red = scene->Find("Red");
+        run.red->AddComponent<LineThroughNode>();
+    };
+    // One after the other: each test world points the resource root at its own files.
+    auto everyRun = std::make_unique<Run>();
+    start(*everyRun, true);
+    auto someRun = std::make_unique<Run>();
+    start(*someRun, false);
+    Run& every = *everyRun;
+    Run& some = *someRun;
+    for (int frame = 1; frame <= 12; ++frame) {
+        SCOPED_TRACE(frame);
+        for (Run* run : {&every, &some}) {
+            run->tw.world().tweens().MoveLocal(*run->red, {static_cast<float>(frame % 5) - 2.0f, 1.0f, 0.0f}, 0.05f);
+            run->tw.Step();
+            run->host->Present();
+        }
+        EXPECT_TRUE(every.renderer->drewLastFrame());
+        EXPECT_FALSE(some.renderer->drewLastFrame());
+        if (frame % 4 != 0) continue;
+        some.renderer->DrawSkippedFrame(some.tw.world());
+        engine::PixelImage expected;
+        engine::PixelImage written;
+        std::string error;
+        ASSERT_TRUE(every.host->backend().ReadPixels(expected, error)) << error;
+        ASSERT_TRUE(some.host->backend().ReadPixels(written, error)) << error;
+        int differing = 0;
+        for (std::size_t i = 0; i < written.rgba.size(); ++i) differing += written.rgba[i] != expected.rgba[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(std::count(written.rgba.begin(), written.rgba.end(), std::uint8_t{255}), 0);
     }
 }
 

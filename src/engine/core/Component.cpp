@@ -8,10 +8,10 @@ namespace engine {
 
 World& Component::world() const { return node_->world(); }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && node_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
+    node_->world().NoteCallableChange(*this);
     enabled_ = enabled;
     if (destroyed_ || !node_->activeInHierarchy()) return;
     World& w = node_->world();

@@ -1,6 +1,7 @@
 #pragma once
 // Base of every behaviour attached to a node. The engine calls the protected hooks;
 // an override never calls its base.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Sequence.h"
@@ -24,7 +25,7 @@ public:
     [[nodiscard]] World& world() const;
     [[nodiscard]] bool enabled() const { return enabled_; }
     // Enabled and on a node that is active in the hierarchy.
-    [[nodiscard]] bool isActiveAndEnabled() const;
+    [[nodiscard]] bool isActiveAndEnabled() const { return enabled_ && !destroyed_ && nodeActive_; }
     void SetEnabled(bool enabled);
 
     // The registered type name, used by content, clones and messages.
@@ -41,8 +42,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update(float /*dt*/) {}
-    virtual void LateUpdate(float /*dt*/) {}
+    // The defaults mark the component so the frame stops visiting it for that hook.
+    virtual void Update(float /*dt*/) { noUpdate_ = true; }
+    virtual void LateUpdate(float /*dt*/) { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnPointerDown(const PointerEvent& /*event*/) {}
@@ -66,6 +68,11 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable still owed
     bool destroyed_ = false;
+    bool nodeActive_ = false;    // the node's activeInHierarchy, mirrored so the frame reads one object
+    bool callableAtPhaseStart_ = false;  // valid when changedInPhase_ is the running phase
+    std::uint64_t changedInPhase_ = 0;
+    bool noUpdate_ = false;      // Update is the empty default
+    bool noLateUpdate_ = false;  // LateUpdate is the empty default
 };
 
 // The engine's own door to the protected hooks, for the systems that deliver them (input, triggers, render).

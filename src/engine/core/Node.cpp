@@ -28,6 +28,8 @@ std::unique_ptr<Node> Node::DetachFromParent() {
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
+    RefreshActiveInHierarchy();
+    world_->MarkOrderDirty();
     return self;
 }
 
@@ -42,6 +44,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     if (!self) return;
     parent_ = parent;
     (parent != nullptr ? parent->children_ : world_->roots_).push_back(std::move(self));
+    RefreshActiveInHierarchy();
 
     if (worldPositionStays) {
         if (parent != nullptr) {
@@ -108,18 +111,25 @@ bool Node::IsDescendantOf(const Node& ancestor) const {
     return false;
 }
 
-bool Node::activeInHierarchy() const {
-    for (const Node* n = this; n != nullptr; n = n->parent_) {
-        if (!n->active_) return false;
+void Node::RefreshActiveInHierarchy() {
+    activeInHierarchy_ = active_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    for (auto& c : components_) {
+        if (c->nodeActive_ == activeInHierarchy_) continue;
+        world_->NoteCallableChange(*c);
+        c->nodeActive_ = activeInHierarchy_;
     }
-    return true;
+    for (auto& c : children_) c->RefreshActiveInHierarchy();
 }
 
 void Node::SetActive(bool active) {
     if (active_ == active) return;
     const bool parentActive = parent_ == nullptr || parent_->activeInHierarchy();
     active_ = active;
-    if (parentActive) PropagateActivation(active, true);
+    RefreshActiveInHierarchy();
+    if (parentActive) {
+        world_->MarkOrderDirty();
+        PropagateActivation(active, true);
+    }
 }
 
 void Node::PropagateActivation(bool nowActive, bool isRoot) {
@@ -146,8 +156,10 @@ void Node::PropagateActivation(bool nowActive, bool isRoot) {
 
 Component& Node::Attach(std::unique_ptr<Component> component) {
     component->node_ = this;
+    component->nodeActive_ = activeInHierarchy_;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    world_->MarkOrderDirty();
     if (activeInHierarchy()) world_->AwakeAndEnable(ref);
     return ref;
 }
@@ -189,6 +201,7 @@ void Node::UpdateWorldCache() const {
         worldRotation_ = localRotation_;
     }
     worldDirty_ = false;
+    inverseDirty_ = true;
 }
 
 const Mat4& Node::localToWorld() const {
@@ -196,7 +209,14 @@ const Mat4& Node::localToWorld() const {
     return localToWorld_;
 }
 
-Mat4 Node::worldToLocal() const { return glm::inverse(localToWorld()); }
+const Mat4& Node::worldToLocal() const {
+    UpdateWorldCache();
+    if (inverseDirty_) {
+        worldToLocal_ = glm::inverse(localToWorld_);
+        inverseDirty_ = false;
+    }
+    return worldToLocal_;
+}
 
 Vec3 Node::position() const { return Vec3(localToWorld()[3]); }
 

@@ -46,7 +46,7 @@ public:
 
     // Activation.
     [[nodiscard]] bool activeSelf() const { return active_; }
-    [[nodiscard]] bool activeInHierarchy() const;
+    [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     [[nodiscard]] bool IsPendingDestroy() const { return pendingDestroy_; }
     // Roots with this flag are kept when a scene is loaded.
@@ -72,7 +72,7 @@ public:
     // The world scale ignoring skew: products of the local scales.
     [[nodiscard]] Vec3 lossyScale() const;
     [[nodiscard]] const Mat4& localToWorld() const;
-    [[nodiscard]] Mat4 worldToLocal() const;
+    [[nodiscard]] const Mat4& worldToLocal() const;
     [[nodiscard]] Vec3 TransformPoint(const Vec3& local) const;
     [[nodiscard]] Vec3 InverseTransformPoint(const Vec3& world) const;
 
@@ -144,6 +144,8 @@ private:
     void UpdateWorldCache() const;
     // Delivers OnEnable/OnDisable after a change of activeInHierarchy in this subtree.
     void PropagateActivation(bool nowActive, bool isRoot);
+    // Recomputes the cached activeInHierarchy of this subtree from the own flags and the parent's.
+    void RefreshActiveInHierarchy();
     std::unique_ptr<Node> DetachFromParent();
 
     World* world_;
@@ -154,6 +156,7 @@ private:
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;  // own flag and every ancestor's, kept by RefreshActiveInHierarchy
     bool pendingDestroy_ = false;
     bool survivesSceneChange_ = false;
 
@@ -162,7 +165,11 @@ private:
     Vec3 localScale_{1.0f};
 
     mutable bool worldDirty_ = true;
+    // The inverse is made on the first world write or inverse read after the matrix changed: a bar
+    // change sets several children's world positions under the same parent.
+    mutable bool inverseDirty_ = true;
     mutable Mat4 localToWorld_{1.0f};
+    mutable Mat4 worldToLocal_{1.0f};
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 

@@ -21,6 +21,7 @@ Node& World::CreateNode(std::string name, Node* parent) {
     auto node = std::make_unique<Node>(*this, std::move(name));
     Node& ref = *node;
     ref.parent_ = parent;
+    ref.activeInHierarchy_ = parent == nullptr || parent->activeInHierarchy_;
     (parent != nullptr ? parent->children_ : roots_).push_back(std::move(node));
     return ref;
 }
@@ -72,6 +73,7 @@ void World::DestroyComponentNow(Component& component) {
     if (component.destroyed_) return;
     Disable(component);
     if (component.awoken_) component.OnDestroy();
+    NoteCallableChange(component);
     component.destroyed_ = true;
     sequences_.StopAll(&component);
     tweens_->RemoveComponent(component);
@@ -96,6 +98,7 @@ void World::DestroyAll() {
     for (auto& root : roots_) RunDestroy(*root);
     for (auto& root : roots_) graveyard_.push_back(std::move(root));
     roots_.clear();
+    orderDirty_ = true;
     pendingNodeDestroys_.clear();
     pendingComponentDestroys_.clear();
 }
@@ -126,17 +129,54 @@ void World::FlushDestroys() {
             if (it != list.end()) {
                 componentGraveyard_.push_back(std::move(*it));
                 list.erase(it);
+                orderDirty_ = true;
             }
         }
     }
 }
 
-void World::CollectComponents(std::vector<Component*>& out) {
-    out.clear();
-    ForEachActiveComponent([&out](Component& c) {
-        if (c.enabled_) out.push_back(&c);
+void World::RebuildOrderIfDirty() {
+    if (!orderDirty_) return;
+    orderDirty_ = false;
+    notStarted_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    ForEachActiveComponent([this](Component& c) {
+        if (!c.started_) notStarted_.push_back(&c);
+        if (!c.noUpdate_) updaters_.push_back(&c);
+        if (!c.noLateUpdate_) lateUpdaters_.push_back(&c);
     });
 }
+
+void World::BeginPhase() {
+    RebuildOrderIfDirty();
+    ++phase_;
+}
+
+void World::NoteCallableChange(Component& c) const {
+    if (c.changedInPhase_ == phase_) return;
+    c.changedInPhase_ = phase_;
+    c.callableAtPhaseStart_ = c.isActiveAndEnabled();
+}
+
+bool World::CallableInPhase(const Component& c) const {
+    return c.started_ && c.isActiveAndEnabled() && (c.changedInPhase_ != phase_ || c.callableAtPhaseStart_);
+}
+
+namespace {
+// Components are separate heap objects: in a big scene each visit is a cache miss unless the next
+// few are already on their way.
+constexpr std::size_t kPrefetchAhead = 32;
+void PrefetchAhead(const std::vector<Component*>& list, std::size_t i) {
+    if (i + kPrefetchAhead < list.size()) __builtin_prefetch(list[i + kPrefetchAhead]);
+}
+
+// Drops what the phase found it need not visit again; the order of the rest is kept.
+template <typename Drop>
+void Prune(std::vector<Component*>& list, Drop drop) {
+    list.erase(std::remove_if(list.begin(), list.end(), drop), list.end());
+}
+}  // namespace
 
 void World::Step(float dt) {
     inFrame_ = true;
@@ -147,28 +187,42 @@ void World::Step(float dt) {
     mainThreadQueue_.Drain();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->DeliverInput(*this);
 
-    CollectComponents(scratch_);
-    for (std::size_t i = 0; i < scratch_.size(); ++i) {
-        Component* c = scratch_[i];
+    // Each phase calls, in tree order, what was enabled on an active node when it began and still is.
+    // The lists hold no more than that; hooks that change the tree mark them for the next phase.
+    BeginPhase();
+    for (std::size_t i = 0; i < notStarted_.size(); ++i) {
+        Component* c = notStarted_[i];
         if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        if (c->changedInPhase_ == phase_ && !c->callableAtPhaseStart_) continue;
         c->started_ = true;
         c->Start();
     }
+    if (!orderDirty_) Prune(notStarted_, [](const Component* c) { return c->started_ || c->destroyed_; });
 
-    CollectComponents(scratch_);
-    for (std::size_t i = 0; i < scratch_.size(); ++i) {
-        Component* c = scratch_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->Update(dt);
+    BeginPhase();
+    bool pruneUpdaters = false;
+    for (std::size_t i = 0; i < updaters_.size(); ++i) {
+        PrefetchAhead(updaters_, i);
+        Component* c = updaters_[i];
+        if (!CallableInPhase(*c)) continue;
+        c->Update(dt);
+        pruneUpdaters |= c->noUpdate_;
     }
+    if (pruneUpdaters && !orderDirty_) Prune(updaters_, [](const Component* c) { return c->noUpdate_; });
 
     sequences_.ResumeDue(time_, frame_);
     tweens_->Advance(dt);
 
-    CollectComponents(scratch_);
-    for (std::size_t i = 0; i < scratch_.size(); ++i) {
-        Component* c = scratch_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate(dt);
+    BeginPhase();
+    bool pruneLate = false;
+    for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        PrefetchAhead(lateUpdaters_, i);
+        Component* c = lateUpdaters_[i];
+        if (!CallableInPhase(*c)) continue;
+        c->LateUpdate(dt);
+        pruneLate |= c->noLateUpdate_;
     }
+    if (pruneLate && !orderDirty_) Prune(lateUpdaters_, [](const Component* c) { return c->noLateUpdate_; });
 
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->CheckTriggers(*this);
     FlushDestroys();

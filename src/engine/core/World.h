@@ -102,7 +102,16 @@ private:
     void RunDestroy(Node& node);
     void DestroyComponentNow(Component& component);
     void FlushDestroys();
-    void CollectComponents(std::vector<Component*>& out);
+    // The frame's lists: built by one walk of the active tree after a change of its shape (a
+    // component added or freed, a node moved, activated or deactivated), used as they are otherwise.
+    void MarkOrderDirty() { orderDirty_ = true; }
+    void RebuildOrderIfDirty();
+    // A phase calls what was callable (enabled, live, on an active node) when it began and still is.
+    // Instead of copying the list at the start, a component remembers what the phase saw the first
+    // time that changes during the phase.
+    void BeginPhase();
+    void NoteCallableChange(Component& component) const;
+    [[nodiscard]] bool CallableInPhase(const Component& component) const;
     std::uint64_t NextNodeId() { return nextNodeId_++; }
 
     double time_ = 0.0;
@@ -116,7 +125,11 @@ private:
     std::vector<Component*> pendingComponentDestroys_;
     std::vector<std::unique_ptr<Node>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
-    std::vector<Component*> scratch_;
+    std::uint64_t phase_ = 0;
+    bool orderDirty_ = true;
+    std::vector<Component*> notStarted_;    // on active nodes, not started yet
+    std::vector<Component*> updaters_;      // on active nodes, Update not known to be the empty default
+    std::vector<Component*> lateUpdaters_;  // the same for LateUpdate
 
     SequenceScheduler sequences_;
     std::unique_ptr<TweenManager> tweens_;

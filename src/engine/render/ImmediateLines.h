@@ -31,6 +31,8 @@ public:
     // Submits the collected segments as one line list in world space, then forgets them.
     void Draw(RenderContext& context);
     void Clear();
+    // Exchanges the finished segments with `other`: a frame that is not drawn keeps them aside.
+    void SwapSegments(std::vector<engine::Vertex>& other) { segments_.swap(other); }
 
     // The finished segments so far, two vertices each.
     [[nodiscard]] const std::vector<engine::Vertex>& segments() const { return segments_; }

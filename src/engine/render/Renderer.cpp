@@ -63,12 +63,34 @@ std::vector<Drawable*> Renderer::SortedDrawables(World& world, const Camera& cam
 
 void Renderer::Render(World& world) {
     view_ = GameView(backend_->OutputSize());
+    ImmediateLines& lines = ImmediateLines::For(world);
+    lines.Gather(world);
+    if (drawing_) {
+        DrawFrame(world);
+        return;
+    }
+    if (Camera* camera = Camera::Main(world)) camera->SetPixelRect(view_);
+    skippedLines_.clear();
+    lines.SwapSegments(skippedLines_);
+    lines.Clear();
+    drewLastFrame_ = false;
+}
+
+void Renderer::DrawSkippedFrame(World& world) {
+    if (drewLastFrame_) return;
+    ImmediateLines& lines = ImmediateLines::For(world);
+    lines.Clear();
+    lines.SwapSegments(skippedLines_);
+    DrawFrame(world);
+}
+
+void Renderer::DrawFrame(World& world) {
+    drewLastFrame_ = true;
     context_.Clear();
     backend_->SetClip(nullptr);
     backend_->Clear(Color{0.0f, 0.0f, 0.0f, 1.0f});
 
     ImmediateLines& lines = ImmediateLines::For(world);
-    lines.Gather(world);
     if (Camera* camera = Camera::Main(world)) {
         backend_->FillRect(view_, camera->backgroundColor);
         camera->SetPixelRect(view_);

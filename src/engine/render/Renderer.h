@@ -22,6 +22,14 @@ public:
 
     void Render(World& world) override;
 
+    // With drawing off (headless runs, which draw only the frames they write), Render still runs the
+    // frame's immediate-mode hooks and keeps the game view and the camera's pixel rectangle current
+    // (input maps through them), but builds and rasterises nothing; DrawSkippedFrame then draws that
+    // frame on demand, exactly as Render would have at the end of the step.
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
+    [[nodiscard]] bool drewLastFrame() const { return drewLastFrame_; }
+    void DrawSkippedFrame(World& world);
+
     // The letterboxed game view inside an output of this size.
     [[nodiscard]] static PixelRect GameView(glm::ivec2 output);
     [[nodiscard]] const PixelRect& gameView() const { return view_; }
@@ -39,7 +47,12 @@ public:
     Color emptyColor{0.0f, 0.0f, 0.0f, 1.0f};
 
 private:
+    void DrawFrame(World& world);
+
     RenderBackend* backend_;
+    bool drawing_ = true;
+    bool drewLastFrame_ = false;
+    std::vector<Vertex> skippedLines_;
     RenderContext context_;
     PixelRect view_{0.0f, 0.0f, 540.0f, 960.0f};
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/SpanFill.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -52,6 +53,71 @@ struct SdlRenderBackend::Impl {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     bool warnedGeometry = false;
+    // The software renderer scans each triangle's whole bounding box: opaque one-colour triangles go
+    // out as filled rectangles instead, written without blending.
+    bool software = false;
+    bool fastFills = true;
+    SpanFill spans;
+    SDL_Color spanColor{};
+    std::vector<SDL_Rect> rects;
+
+    void FlushGeometry(SDL_Texture* texture) {
+        if (indices.empty()) return;
+        if (SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                               static_cast<int>(indices.size())) != 0 &&
+            !warnedGeometry) {
+            warnedGeometry = true;
+            Log::Error(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
+        }
+        vertices.clear();
+        indices.clear();
+    }
+
+    void FlushSpans() {
+        if (spans.empty()) return;
+        rects.clear();
+        for (const SpanRect& r : spans.Finish()) rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, spanColor.r, spanColor.g, spanColor.b, spanColor.a);
+        SDL_RenderFillRects(renderer, rects.data(), static_cast<int>(rects.size()));
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+
+    // An untextured batch: runs of one-colour triangles as rectangles, the rest as geometry, in order.
+    void SubmitSpans(const RenderContext& context, const RenderBatch& batch, glm::ivec2 output) {
+        const auto& all = context.vertices();
+        const auto& allIndices = context.indices();
+        vertices.clear();
+        indices.clear();
+        for (std::uint32_t i = 0; i + 2 < batch.indexCount; i += 3) {
+            const ScreenVertex* v[3];
+            for (int k = 0; k < 3; ++k) v[k] = &all[batch.firstVertex + allIndices[batch.firstIndex + i + static_cast<std::uint32_t>(k)]];
+            const SDL_Color c0 = ToSdl(v[0]->color);
+            const SDL_Color c1 = ToSdl(v[1]->color);
+            const SDL_Color c2 = ToSdl(v[2]->color);
+            // Translucent pieces stay triangles: SDL blends a filled rectangle with other rounding.
+            const bool opaque = c0.a == 255 && SameColor(c0, c1) && SameColor(c0, c2);
+            if (opaque) {
+                FlushGeometry(nullptr);
+                if (!spans.empty() && !SameColor(c0, spanColor)) FlushSpans();
+                if (spans.empty()) {
+                    spans.Begin(output.x, output.y);
+                    spanColor = c0;
+                }
+                spans.AddTriangle(v[0]->position, v[1]->position, v[2]->position);
+                continue;
+            }
+            FlushSpans();
+            for (int k = 0; k < 3; ++k) {
+                indices.push_back(static_cast<int>(vertices.size()));
+                vertices.push_back(SDL_Vertex{{v[k]->position.x, v[k]->position.y}, ToSdl(v[k]->color), {v[k]->uv.x, v[k]->uv.y}});
+            }
+        }
+        FlushSpans();
+        FlushGeometry(nullptr);
+    }
+
+    static bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
     SdlTexturePtr Make(const Texture& texture, bool silhouette) {
         SdlTexturePtr t(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
@@ -85,6 +151,8 @@ struct SdlRenderBackend::Impl {
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
     impl_->renderer = renderer;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    impl_->software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderBackend::~SdlRenderBackend() = default;
@@ -104,9 +172,13 @@ void SdlRenderBackend::Clear(const Color& color) {
 
 void SdlRenderBackend::FillRect(const PixelRect& rect, const Color& color) {
     const SDL_Color c = ToSdl(color);
+    // An opaque fill is a plain write; blending it would give the same pixels, slower.
+    const bool opaque = c.a == 255 && impl_->fastFills;
+    if (opaque) SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
     const SDL_Rect r = ToRect(rect);
     SDL_RenderFillRect(impl_->renderer, &r);
+    if (opaque) SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderBackend::SetClip(const PixelRect* rect) {
@@ -130,6 +202,10 @@ void SdlRenderBackend::Submit(const RenderContext& context) {
                 SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
                 SDL_RenderDrawLineF(impl_->renderer, a.position.x, a.position.y, b.position.x, b.position.y);
             }
+            continue;
+        }
+        if (batch.texture == nullptr && impl_->software && impl_->fastFills) {
+            impl_->SubmitSpans(context, batch, OutputSize());
             continue;
         }
         SDL_Texture* texture = nullptr;
@@ -182,6 +258,8 @@ void SdlRenderBackend::Present() {
 }
 
 std::size_t SdlRenderBackend::cachedTextureCount() const { return impl_->uploads.size(); }
+
+void SdlRenderBackend::SetFastFills(bool enabled) { impl_->fastFills = enabled; }
 
 bool SavePng(const PixelImage& image, const std::string& path, std::string& error) {
     if (image.width <= 0 || image.height <= 0) {

@@ -24,6 +24,10 @@ public:
     void Present() override;
 
     [[nodiscard]] std::size_t cachedTextureCount() const;
+    // On by default: opaque one-colour triangles are filled as rectangles on a software renderer, and opaque
+    // fills are written without blending. Off, every batch goes through SDL_RenderGeometry and every
+    // fill is blended (tests compare the two).
+    void SetFastFills(bool enabled);
 
 private:
     struct Impl;

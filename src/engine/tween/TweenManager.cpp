@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <tweeny/easing.h>
+
 #include "engine/core/Node.h"
 
 namespace engine {
@@ -23,11 +25,17 @@ int Group(TweenProperty property, int axis) {
     return 7;
 }
 
-const void* TargetOf(const TweenManager* /*unused*/, TweenProperty property, const Node* node,
-                     const TweenableColor* color, const TweenableFloat* value) {
-    if (property == TweenProperty::Color || property == TweenProperty::Alpha) return color;
-    if (property == TweenProperty::Float) return value;
-    return node;
+TakeOverIndex::Key KeyOf(TweenProperty property, int axis, const void* target) {
+    return TakeOverIndex::Key{target, Group(property, axis)};
+}
+
+// The default easing inlined: the formula Evaluate runs for it, without the call and the switch.
+float Eased(Ease ease, const Curve* curve, float progress) {
+    if (curve != nullptr) return curve->Evaluate(progress);
+    if (ease == kDefaultEase && progress > 0.0f && progress < 1.0f) {
+        return tweeny::easing::quadraticOut.run(progress, 0.0f, 1.0f);
+    }
+    return Evaluate(ease, progress);
 }
 
 Vec4 FromColor(const Color& c) { return {c.r, c.g, c.b, c.a}; }
@@ -51,14 +59,18 @@ TweenHandle& TweenHandle::SetEase(Ease ease) {
 
 TweenHandle& TweenHandle::SetCurve(Curve curve) {
     if (manager_ != nullptr) {
-        if (auto* t = manager_->Find(id_)) t->curve = std::make_shared<const Curve>(std::move(curve));
+        if (auto* t = manager_->Find(id_)) {
+            auto shared = std::make_shared<const Curve>(std::move(curve));
+            t->curve = shared.get();
+            manager_->ExtrasOf(*t).curve = std::move(shared);
+        }
     }
     return *this;
 }
 
 TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
     if (manager_ != nullptr) {
-        if (auto* t = manager_->Find(id_)) t->onComplete = std::move(callback);
+        if (auto* t = manager_->Find(id_)) manager_->ExtrasOf(*t).onComplete = std::move(callback);
     }
     return *this;
 }
@@ -70,24 +82,23 @@ void TweenHandle::Kill() {
 bool TweenHandle::IsActive() const { return manager_ != nullptr && manager_->IsActive(id_); }
 
 TweenHandle TweenManager::Add(Tween tween) {
-    const void* target = TargetOf(this, tween.property, tween.node, tween.color, tween.value);
-    const int group = Group(tween.property, tween.axis);
-    for (Tween& other : tweens_) {
-        if (other.dead) continue;
-        if (TargetOf(this, other.property, other.node, other.color, other.value) == target &&
-            Group(other.property, other.axis) == group)
-            other.dead = true;
-    }
     tween.id = nextId_++;
+    const std::uint64_t replaced = running_.Exchange(KeyOf(tween.property, tween.axis, tween.target), tween.id);
+    if (replaced != 0) {
+        if (Tween* old = Find(replaced)) {
+            old->dead = true;  // its index entry already names the newer tween
+            ++deadCount_;
+        }
+    }
     const std::uint64_t id = tween.id;
-    tweens_.push_back(std::move(tween));
+    tweens_.push_back(tween);
     return TweenHandle(this, id);
 }
 
 TweenHandle TweenManager::MoveWorld(Node& node, const Vec3& target, float duration) {
     Tween t;
     t.property = TweenProperty::WorldPosition;
-    t.node = &node;
+    t.target = &node;
     t.to = Vec4(target, 0.0f);
     t.duration = duration;
     return Add(std::move(t));
@@ -96,7 +107,7 @@ TweenHandle TweenManager::MoveWorld(Node& node, const Vec3& target, float durati
 TweenHandle TweenManager::MoveLocal(Node& node, const Vec3& target, float duration) {
     Tween t;
     t.property = TweenProperty::LocalPosition;
-    t.node = &node;
+    t.target = &node;
     t.to = Vec4(target, 0.0f);
     t.duration = duration;
     return Add(std::move(t));
@@ -105,8 +116,8 @@ TweenHandle TweenManager::MoveLocal(Node& node, const Vec3& target, float durati
 TweenHandle TweenManager::MoveLocalAxis(Node& node, int axis, float target, float duration) {
     Tween t;
     t.property = axis == 0 ? TweenProperty::LocalX : axis == 1 ? TweenProperty::LocalY : TweenProperty::LocalZ;
-    t.axis = std::clamp(axis, 0, 2);
-    t.node = &node;
+    t.axis = static_cast<std::uint8_t>(std::clamp(axis, 0, 2));
+    t.target = &node;
     t.to = Vec4(target);
     t.duration = duration;
     return Add(std::move(t));
@@ -115,7 +126,7 @@ TweenHandle TweenManager::MoveLocalAxis(Node& node, int axis, float target, floa
 TweenHandle TweenManager::ScaleLocal(Node& node, const Vec3& target, float duration) {
     Tween t;
     t.property = TweenProperty::LocalScale;
-    t.node = &node;
+    t.target = &node;
     t.to = Vec4(target, 0.0f);
     t.duration = duration;
     return Add(std::move(t));
@@ -125,7 +136,7 @@ TweenHandle TweenManager::ColorTo(Component& owner, TweenableColor& target, cons
     Tween t;
     t.property = TweenProperty::Color;
     t.owner = &owner;
-    t.color = &target;
+    t.target = &target;
     t.to = FromColor(to);
     t.duration = duration;
     return Add(std::move(t));
@@ -135,7 +146,7 @@ TweenHandle TweenManager::FadeTo(Component& owner, TweenableColor& target, float
     Tween t;
     t.property = TweenProperty::Alpha;
     t.owner = &owner;
-    t.color = &target;
+    t.target = &target;
     t.to = Vec4(alpha);
     t.duration = duration;
     return Add(std::move(t));
@@ -145,49 +156,77 @@ TweenHandle TweenManager::FloatTo(Component& owner, TweenableFloat& target, floa
     Tween t;
     t.property = TweenProperty::Float;
     t.owner = &owner;
-    t.value = &target;
+    t.target = &target;
     t.to = Vec4(to);
     t.duration = duration;
     return Add(std::move(t));
 }
 
-Vec4 TweenManager::Read(const Tween& t) const {
-    switch (t.property) {
-        case TweenProperty::WorldPosition: return Vec4(t.node->position(), 0.0f);
-        case TweenProperty::LocalPosition: return Vec4(t.node->localPosition(), 0.0f);
+namespace {
+Node& NodeOf(const void* target) { return *static_cast<Node*>(const_cast<void*>(target)); }
+TweenableColor& ColorOf(const void* target) { return *static_cast<TweenableColor*>(const_cast<void*>(target)); }
+TweenableFloat& FloatOf(const void* target) { return *static_cast<TweenableFloat*>(const_cast<void*>(target)); }
+bool TargetsNode(TweenProperty p) { return p != TweenProperty::Float && p != TweenProperty::Color && p != TweenProperty::Alpha; }
+
+// Internal linkage, called from one place: the compiler folds it into the frame loop.
+void Apply(TweenProperty property, void* target, int axis, const Vec4& v) {
+    switch (property) {
+        case TweenProperty::WorldPosition: NodeOf(target).SetPosition(Vec3(v)); break;
+        case TweenProperty::LocalPosition: NodeOf(target).SetLocalPosition(Vec3(v)); break;
         case TweenProperty::LocalX:
         case TweenProperty::LocalY:
-        case TweenProperty::LocalZ: return Vec4(t.node->localPosition()[t.axis]);
-        case TweenProperty::LocalScale: return Vec4(t.node->localScale(), 0.0f);
-        case TweenProperty::Float: return Vec4(t.value->GetTweenFloat());
-        case TweenProperty::Color: return FromColor(t.color->GetTweenColor());
-        case TweenProperty::Alpha: return Vec4(t.color->GetTweenColor().a);
+        case TweenProperty::LocalZ: {
+            Node& node = NodeOf(target);
+            Vec3 p = node.localPosition();
+            p[axis] = v.x;
+            node.SetLocalPosition(p);
+            break;
+        }
+        case TweenProperty::LocalScale: NodeOf(target).SetLocalScale(Vec3(v)); break;
+        case TweenProperty::Float: FloatOf(target).SetTweenFloat(v.x); break;
+        case TweenProperty::Color: ColorOf(target).SetTweenColor(ToColor(v)); break;
+        case TweenProperty::Alpha: {
+            TweenableColor& colour = ColorOf(target);
+            Color c = colour.GetTweenColor();
+            c.a = v.x;
+            colour.SetTweenColor(c);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+Vec4 TweenManager::Read(const Tween& t) {
+    switch (t.property) {
+        case TweenProperty::WorldPosition: return Vec4(NodeOf(t.target).position(), 0.0f);
+        case TweenProperty::LocalPosition: return Vec4(NodeOf(t.target).localPosition(), 0.0f);
+        case TweenProperty::LocalX:
+        case TweenProperty::LocalY:
+        case TweenProperty::LocalZ: return Vec4(NodeOf(t.target).localPosition()[t.axis]);
+        case TweenProperty::LocalScale: return Vec4(NodeOf(t.target).localScale(), 0.0f);
+        case TweenProperty::Float: return Vec4(FloatOf(t.target).GetTweenFloat());
+        case TweenProperty::Color: return FromColor(ColorOf(t.target).GetTweenColor());
+        case TweenProperty::Alpha: return Vec4(ColorOf(t.target).GetTweenColor().a);
     }
     return Vec4(0.0f);
 }
 
-void TweenManager::Apply(Tween& t, const Vec4& v) {
-    switch (t.property) {
-        case TweenProperty::WorldPosition: t.node->SetPosition(Vec3(v)); break;
-        case TweenProperty::LocalPosition: t.node->SetLocalPosition(Vec3(v)); break;
-        case TweenProperty::LocalX:
-        case TweenProperty::LocalY:
-        case TweenProperty::LocalZ: {
-            Vec3 p = t.node->localPosition();
-            p[t.axis] = v.x;
-            t.node->SetLocalPosition(p);
-            break;
-        }
-        case TweenProperty::LocalScale: t.node->SetLocalScale(Vec3(v)); break;
-        case TweenProperty::Float: t.value->SetTweenFloat(v.x); break;
-        case TweenProperty::Color: t.color->SetTweenColor(ToColor(v)); break;
-        case TweenProperty::Alpha: {
-            Color c = t.color->GetTweenColor();
-            c.a = v.x;
-            t.color->SetTweenColor(c);
-            break;
-        }
+void TweenManager::MarkDead(Tween& t) {
+    if (t.dead) return;
+    t.dead = true;
+    ++deadCount_;
+    running_.Erase(KeyOf(t.property, t.axis, t.target), t.id);
+}
+
+TweenManager::Extras& TweenManager::ExtrasOf(Tween& t) {
+    auto it = std::lower_bound(extras_.begin(), extras_.end(), t.id, [](const Extras& e, std::uint64_t id) { return e.id < id; });
+    if (it == extras_.end() || it->id != t.id) {
+        it = extras_.insert(it, Extras{});
+        it->id = t.id;
+        t.hasExtras = true;
     }
+    return *it;
 }
 
 void TweenManager::Advance(float dt) {
@@ -195,71 +234,82 @@ void TweenManager::Advance(float dt) {
     // Tweens added by completion callbacks start advancing next frame.
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (tweens_[i].dead) continue;
-        tweens_[i].elapsed += dt;
-        if (tweens_[i].elapsed < tweens_[i].delay) continue;
-        if (!tweens_[i].started) {
-            tweens_[i].started = true;
-            tweens_[i].from = Read(tweens_[i]);
-        }
         Tween& t = tweens_[i];
+        if (t.dead) continue;
+        t.elapsed += dt;
+        if (t.elapsed < t.delay) continue;
+        if (!t.started) {
+            t.started = true;
+            t.from = Read(t);
+        }
         const float progress = t.duration <= 0.0f ? 1.0f : std::min(1.0f, (t.elapsed - t.delay) / t.duration);
-        const float eased = t.curve ? t.curve->Evaluate(progress) : Evaluate(t.ease, progress);
-        Apply(t, progress >= 1.0f && !t.curve ? t.to : t.from + (t.to - t.from) * eased);
+        const float eased = Eased(t.ease, t.curve, progress);
+        const bool ends = progress >= 1.0f && t.curve == nullptr;
+        if (t.property == TweenProperty::Float) {
+            // The commonest kind on its own path: one lane of the same arithmetic, no dispatch.
+            FloatOf(t.target).SetTweenFloat(ends ? t.to.x : t.from.x + (t.to.x - t.from.x) * eased);
+        } else {
+            Apply(t.property, t.target, t.axis, ends ? t.to : t.from + (t.to - t.from) * eased);
+        }
         if (progress >= 1.0f) {
-            t.dead = true;
-            std::function<void()> done = std::move(t.onComplete);
-            if (done) done();  // may add tweens: `t` is not touched after this
+            MarkDead(t);
+            if (t.hasExtras) {
+                std::function<void()> done = std::move(ExtrasOf(t).onComplete);
+                if (done) done();  // may add tweens: `t` is not touched after this
+            }
         }
     }
     advancing_ = false;
+    CompactIfWorthIt();
+}
+
+void TweenManager::CompactIfWorthIt() {
+    if (advancing_ || deadCount_ == 0 || deadCount_ * 4 < tweens_.size()) return;
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }), tweens_.end());
+    deadCount_ = 0;
+    if (!extras_.empty()) {
+        extras_.erase(std::remove_if(extras_.begin(), extras_.end(), [this](const Extras& e) { return Find(e.id) == nullptr; }),
+                      extras_.end());
+    }
 }
 
 TweenManager::Tween* TweenManager::Find(std::uint64_t id) {
-    for (Tween& t : tweens_) {
-        if (t.id == id && !t.dead) return &t;
-    }
-    return nullptr;
+    return const_cast<Tween*>(static_cast<const TweenManager*>(this)->Find(id));
 }
 
 const TweenManager::Tween* TweenManager::Find(std::uint64_t id) const {
-    for (const Tween& t : tweens_) {
-        if (t.id == id && !t.dead) return &t;
-    }
-    return nullptr;
+    auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id, [](const Tween& t, std::uint64_t v) { return t.id < v; });
+    return it != tweens_.end() && it->id == id && !it->dead ? &*it : nullptr;
 }
 
 void TweenManager::Kill(std::uint64_t id) {
-    if (Tween* t = Find(id)) t->dead = true;
+    if (Tween* t = Find(id)) MarkDead(*t);
+    CompactIfWorthIt();
 }
 
 void TweenManager::KillAll(const Node& node) {
     for (Tween& t : tweens_) {
-        if (t.node == &node) t.dead = true;
+        if (TargetsNode(t.property) && t.target == &node) MarkDead(t);
     }
+    CompactIfWorthIt();
 }
 
 void TweenManager::RemoveNode(const Node& node) {
     for (Tween& t : tweens_) {
-        if (t.node == &node || (t.owner != nullptr && &t.owner->node() == &node)) t.dead = true;
+        if ((TargetsNode(t.property) && t.target == &node) || (t.owner != nullptr && &t.owner->node() == &node)) MarkDead(t);
     }
-    if (!advancing_) {
-        tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
-                      tweens_.end());
-    }
+    CompactIfWorthIt();
 }
 
 void TweenManager::RemoveComponent(const Component& component) {
     for (Tween& t : tweens_) {
-        if (t.owner == &component) t.dead = true;
+        if (t.owner == &component) MarkDead(t);
     }
+    CompactIfWorthIt();
 }
 
 bool TweenManager::IsActive(std::uint64_t id) const { return Find(id) != nullptr; }
 
-std::size_t TweenManager::ActiveCount() const {
-    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead; }));
-}
+std::size_t TweenManager::ActiveCount() const { return tweens_.size() - deadCount_; }
 
 }  // namespace engine

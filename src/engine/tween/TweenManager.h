@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/tween/Curve.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TakeOverIndex.h"
 #include "engine/tween/Tweenable.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ class Component;
 class Node;
 class TweenManager;
 
-enum class TweenProperty { WorldPosition, LocalPosition, LocalX, LocalY, LocalZ, LocalScale, Float, Color, Alpha };
+enum class TweenProperty : std::uint8_t { WorldPosition, LocalPosition, LocalX, LocalY, LocalZ, LocalScale, Float, Color, Alpha };
 
 // A move-only handle that configures and queries one tween. Dropping it leaves the tween running.
 class TweenHandle {
@@ -72,22 +73,27 @@ public:
 
 private:
     friend class TweenHandle;
+    // What Advance touches every frame, kept small and trivially copyable; the rare curve and
+    // completion callback live in `extras_`.
     struct Tween {
         std::uint64_t id = 0;
-        TweenProperty property = TweenProperty::LocalPosition;
-        Node* node = nullptr;
-        Component* owner = nullptr;
-        TweenableColor* color = nullptr;
-        TweenableFloat* value = nullptr;
-        int axis = 0;
+        void* target = nullptr;        // the Node, TweenableColor or TweenableFloat, by property
+        Component* owner = nullptr;    // colour and float tweens: the component they die with
+        const Curve* curve = nullptr;  // owned by the tween's extras
         Vec4 from{0.0f};
         Vec4 to{0.0f};
         float duration = 0.0f;
         float delay = 0.0f;
         float elapsed = 0.0f;
+        TweenProperty property = TweenProperty::LocalPosition;
+        Ease ease = kDefaultEase;
+        std::uint8_t axis = 0;
         bool started = false;
         bool dead = false;
-        Ease ease = kDefaultEase;
+        bool hasExtras = false;
+    };
+    struct Extras {
+        std::uint64_t id = 0;
         std::shared_ptr<const Curve> curve;
         std::function<void()> onComplete;
     };
@@ -95,10 +101,17 @@ private:
     TweenHandle Add(Tween tween);
     Tween* Find(std::uint64_t id);
     [[nodiscard]] const Tween* Find(std::uint64_t id) const;
-    [[nodiscard]] Vec4 Read(const Tween& tween) const;
-    void Apply(Tween& tween, const Vec4& value);
+    Extras& ExtrasOf(Tween& tween);
+    [[nodiscard]] static Vec4 Read(const Tween& tween);
+    void MarkDead(Tween& tween);
+    // Drops dead tweens once they are a good share of the array, so removal costs O(1) amortised.
+    void CompactIfWorthIt();
 
+    // In creation order, so sorted by id; dead tweens stay until the next compaction.
     std::vector<Tween> tweens_;
+    std::vector<Extras> extras_;  // sorted by id
+    TakeOverIndex running_;
+    std::size_t deadCount_ = 0;
     std::uint64_t nextId_ = 1;
     bool advancing_ = false;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/World.h"
 #include "support/Recorder.h"
 
@@ -101,4 +103,95 @@ TEST(Lifecycle, ReparentingASiblingFromOnEnableDoesNotSkipTheNextOne) {
     journal.clear();
     parent.SetActive(true);
     EXPECT_EQ(journal, (Journal{"first.Awake", "first.OnEnable", "last.OnEnable"}));
+}
+
+// The frame keeps its lists of components between frames: what an earlier component changes during
+// Update must reach the lists exactly as a fresh walk of the tree would see it.
+TEST(Lifecycle, ChangesMadeDuringUpdateReachTheFrameAsAFreshWalkWouldSeeThem) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::World&, engine::Node& target, testing_support::Recorder& rec, engine::Node& shelf)> change;
+        Journal thisFrame;  // the target's hooks in the frame of the change
+        Journal nextFrame;
+    };
+    const Case cases[] = {
+        {"disabled: no more updates",
+         [](engine::World&, engine::Node&, testing_support::Recorder& rec, engine::Node&) { rec.SetEnabled(false); },
+         {"t.OnDisable"}, {}},
+        {"deactivated node", [](engine::World&, engine::Node& target, testing_support::Recorder&, engine::Node&) { target.SetActive(false); },
+         {"t.OnDisable"}, {}},
+        {"destroyed: this frame still runs, then it goes",
+         [](engine::World& w, engine::Node&, testing_support::Recorder& rec, engine::Node&) { w.Destroy(rec); },
+         {"t.Update", "t.LateUpdate", "t.OnDisable", "t.OnDestroy"}, {}},
+        {"moved under an inactive parent",
+         [](engine::World&, engine::Node& target, testing_support::Recorder&, engine::Node& shelf) { target.SetParent(&shelf); },
+         {"t.OnDisable"}, {}},
+        {"disabled, then enabled again before its turn: it still updates",
+         [](engine::World&, engine::Node&, testing_support::Recorder& rec, engine::Node&) {
+             rec.SetEnabled(false);
+             rec.SetEnabled(true);
+         },
+         {"t.OnDisable", "t.OnEnable", "t.Update", "t.LateUpdate"}, {"t.Update", "t.LateUpdate"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Journal journal;
+        engine::World world;
+        engine::Node& first = world.CreateNode("first");
+        engine::Node& target = world.CreateNode("target");
+        engine::Node& shelf = world.CreateNode("shelf");
+        shelf.SetActive(false);
+        auto& driver = first.AddComponent<testing_support::Recorder>();
+        auto& rec = target.AddComponent<testing_support::Recorder>(&journal, "t");
+        world.Step(0.1f);
+        journal.clear();
+        bool done = false;
+        driver.onUpdate = [&] {
+            if (done) return;
+            done = true;
+            c.change(world, target, rec, shelf);
+        };
+        world.Step(0.1f);
+        EXPECT_EQ(journal, c.thisFrame);
+        journal.clear();
+        world.Step(0.1f);
+        EXPECT_EQ(journal, c.nextFrame);
+    }
+}
+
+TEST(Lifecycle, ComponentEnabledDuringUpdateWaitsForLateUpdateAndMovedNodesUpdateInTheNewTreeOrder) {
+    Journal journal;
+    engine::World world;
+    engine::Node& a = world.CreateNode("a");
+    engine::Node& b = world.CreateNode("b");
+    engine::Node& c = world.CreateNode("c");
+    auto& ra = a.AddComponent<testing_support::Recorder>(&journal, "a");
+    auto& rb = b.AddComponent<testing_support::Recorder>(&journal, "b");
+    c.AddComponent<testing_support::Recorder>(&journal, "c");
+    world.Step(0.1f);
+    rb.SetEnabled(false);
+    journal.clear();
+    // Enabled after Update began: it missed this Update, but LateUpdate starts afresh.
+    ra.onUpdate = [&] { rb.SetEnabled(true); };
+    world.Step(0.1f);
+    EXPECT_EQ(journal, (Journal{"a.Update", "b.OnEnable", "c.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
+    ra.onUpdate = nullptr;
+
+    // c under a: a's subtree comes before b now.
+    c.SetParent(&a);
+    journal.clear();
+    world.Step(0.1f);
+    EXPECT_EQ(journal, (Journal{"a.Update", "c.Update", "b.Update", "a.LateUpdate", "c.LateUpdate", "b.LateUpdate"}));
+
+    // A parent deactivated and brought back: its subtree stops, then resumes in place.
+    a.SetActive(false);
+    journal.clear();
+    world.Step(0.1f);
+    EXPECT_EQ(journal, (Journal{"b.Update", "b.LateUpdate"}));
+    journal.clear();
+    a.SetActive(true);
+    EXPECT_EQ(journal, (Journal{"a.OnEnable", "c.OnEnable"}));
+    journal.clear();
+    world.Step(0.1f);
+    EXPECT_EQ(journal, (Journal{"a.Update", "c.Update", "b.Update", "a.LateUpdate", "c.LateUpdate", "b.LateUpdate"}));
 }

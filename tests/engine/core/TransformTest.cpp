@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/World.h"
 
 namespace {
@@ -47,6 +49,39 @@ TEST(Transform, WorldPlacementFollowsParentAndReparentingCanKeepEither) {
     ExpectNear(child.localPosition(), {15, 2, 0});
     EXPECT_EQ(parent.Find("c"), &child);
     EXPECT_EQ(child.PathFrom(parent), "c");
+}
+
+// The parent's inverse is cached between world writes: every change above must drop it.
+TEST(Transform, WorldWritesStayRightAfterAnAncestorMoves) {
+    engine::World world;
+    engine::Node& grand = world.CreateNode("grand");
+    engine::Node& parent = world.CreateNode("parent", &grand);
+    engine::Node& a = world.CreateNode("a", &parent);
+    engine::Node& b = world.CreateNode("b", &parent);
+    parent.SetLocalPosition({1, 2, 0});
+    parent.SetLocalEulerAngles({0, 0, 90});
+    a.SetPosition({5, 5, 0});
+    b.SetPosition({-3, 1, 0});
+    ExpectNear(a.position(), {5, 5, 0});
+    ExpectNear(b.position(), {-3, 1, 0});
+
+    const std::function<void()> moves[] = {
+        [&] { parent.SetLocalPosition({4, -1, 0}); },
+        [&] { parent.SetLocalScale({2, 0.5f, 1}); },
+        [&] { parent.SetLocalEulerAngles({0, 0, 30}); },
+        [&] { grand.SetLocalPosition({-7, 3, 0}); },
+        [&] { grand.SetLocalEulerAngles({0, 0, 200}); },
+        [&] { parent.SetParent(nullptr); },
+    };
+    for (std::size_t i = 0; i < std::size(moves); ++i) {
+        SCOPED_TRACE(i);
+        moves[i]();
+        a.SetPosition({5, 5, 0});
+        b.SetPosition({-3, 1, 0});
+        ExpectNear(a.position(), {5, 5, 0});
+        ExpectNear(b.position(), {-3, 1, 0});
+        ExpectNear(parent.InverseTransformPoint(a.position()), a.localPosition());
+    }
 }
 
 TEST(Transform, FindByPathAndByName) {

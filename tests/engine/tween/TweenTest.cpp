@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/World.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenManager.h"
@@ -58,6 +61,54 @@ TEST(Tween, DiesWithItsTarget) {
     world.Step(0.1f);
     EXPECT_FALSE(handle.IsActive());
     EXPECT_EQ(world.tweens().ActiveCount(), 0u);
+}
+
+// Enough targets that the running-tween index grows and its probe runs collide, with kills,
+// completions and take-overs mixed in, and callbacks and curves that must follow their own tween.
+TEST(Tween, TakeOverAndCompletionStayRightAcrossManyTargets) {
+    engine::World world;
+    std::vector<engine::Node*> nodes;
+    std::vector<engine::TweenHandle> ys;
+    int completions = 0;
+    for (int i = 0; i < 300; ++i) {
+        engine::Node& node = world.CreateNode("n" + std::to_string(i));
+        nodes.push_back(&node);
+        ys.push_back(world.tweens().MoveLocalY(node, 1.0f, 1.0f));
+        ys.back().SetEase(engine::Ease::Linear).OnComplete([&completions] { ++completions; });
+        if (i % 2 == 0) world.tweens().MoveLocalAxis(node, 0, 2.0f, 1.0f).SetEase(engine::Ease::Linear);
+    }
+    for (std::size_t i = 0; i < ys.size(); i += 3) ys[i].Kill();
+    world.Step(0.5f);
+    world.Step(0.5f);
+    int killed = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const bool wasKilled = i % 3 == 0;
+        killed += wasKilled ? 1 : 0;
+        EXPECT_FLOAT_EQ(nodes[i]->localPosition().y, wasKilled ? 0.0f : 1.0f);
+        EXPECT_FLOAT_EQ(nodes[i]->localPosition().x, i % 2 == 0 ? 2.0f : 0.0f);
+    }
+    EXPECT_EQ(completions, 300 - killed);
+    EXPECT_EQ(world.tweens().ActiveCount(), 0u);
+
+    // Fresh tweens on the same targets; every other one is taken over half-way by a curve tween.
+    completions = 0;
+    for (engine::Node* node : nodes) {
+        world.tweens().MoveLocalY(*node, 3.0f, 1.0f).SetEase(engine::Ease::Linear).OnComplete([&completions] { ++completions; });
+    }
+    world.Step(0.5f);
+    for (std::size_t i = 0; i < nodes.size(); i += 2) {
+        world.tweens().MoveLocalY(*nodes[i], 0.0f, 1.0f).SetCurve(engine::Curve::Linear01());
+    }
+    EXPECT_EQ(world.tweens().ActiveCount(), 300u);
+    world.Step(0.5f);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const float halfWay = i % 3 == 0 ? 1.5f : 2.0f;  // killed ones started from 0, the others from 1
+        EXPECT_NEAR(nodes[i]->localPosition().y, i % 2 == 0 ? halfWay * 0.5f : 3.0f, 1e-5f);
+    }
+    EXPECT_EQ(completions, 150);
+    EXPECT_EQ(world.tweens().ActiveCount(), 150u);
 }
 
 }  // namespace

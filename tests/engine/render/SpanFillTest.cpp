@@ -1,0 +1,121 @@
+// One-colour triangles filled as rectangles: the spans themselves, and whole software frames
+// against the same frames drawn triangle by triangle through SDL_RenderGeometry.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/HeadlessHost.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SpanFill.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+TEST(SpanFill, RectanglesStayWholeAFanBecomesOneSpanARowAndOverlapsStayApart) {
+    engine::SpanFill fill;
+    // Two triangles of the rectangle [2, 6) x [1, 4), pixel centres sampled.
+    fill.Begin(10, 10);
+    fill.AddTriangle({2, 1}, {6, 1}, {6, 4});
+    fill.AddTriangle({2, 1}, {6, 4}, {2, 4});
+    EXPECT_EQ(fill.Finish(), (std::vector<engine::SpanRect>{{2, 1, 4, 3}}));
+
+    // A diamond cut into four triangles from its centre: one span a row, no seams.
+    fill.Begin(10, 10);
+    const engine::Vec2 centre{5, 5};
+    const engine::Vec2 corners[4] = {{5, 1}, {9, 5}, {5, 9}, {1, 5}};
+    for (int i = 0; i < 4; ++i) fill.AddTriangle(centre, corners[i], corners[(i + 1) % 4]);
+    // Rows 1 to 8 cover 1, 3, 5, 7, 7, 5, 3, 1 pixels; the two equal middle rows stack.
+    const auto& diamond = fill.Finish();
+    ASSERT_EQ(diamond.size(), 7u);
+    int covered = 0;
+    for (const engine::SpanRect& r : diamond) covered += r.w * r.h;
+    EXPECT_EQ(covered, 32);
+    EXPECT_EQ(diamond[3], (engine::SpanRect{1, 4, 7, 2}));
+
+    // Overlapping rectangles of one run are both kept: a translucent overlap blends twice.
+    fill.Begin(10, 10);
+    fill.AddTriangle({0, 0}, {4, 0}, {4, 2});
+    fill.AddTriangle({0, 0}, {4, 2}, {0, 2});
+    fill.AddTriangle({2, 0}, {6, 0}, {6, 2});
+    fill.AddTriangle({2, 0}, {6, 2}, {2, 2});
+    EXPECT_EQ(fill.Finish(), (std::vector<engine::SpanRect>{{0, 0, 4, 2}, {2, 0, 4, 2}}));
+
+    // Off the output, degenerate or not a number: nothing.
+    fill.Begin(10, 10);
+    fill.AddTriangle({-50, -50}, {-20, -50}, {-20, -10});
+    fill.AddTriangle({1, 1}, {5, 5}, {9, 9});
+    fill.AddTriangle({1, 1}, {std::nanf(""), 5}, {9, 1});
+    EXPECT_TRUE(fill.empty());
+    EXPECT_TRUE(fill.Finish().empty());
+}
+
+// Every shape, rotated and not, opaque and translucent, overlapping, with a UI on top.
+constexpr const char* kScene = R"({"name": "Scene", "children": [
+  {"name": "Camera", "position": [0, 0, -10], "components": [
+    {"type": "Camera", "orthographicSize": 5, "backgroundColor": "#336699"}]},
+  {"name": "UI", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Panel", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [40, 60], "sizeDelta": [500, 300]},
+      {"type": "Image", "color": "#ffcc6680", "shape": "RoundedRect"}]}]}
+]})";
+
+engine::PixelImage Draw(bool spans, std::string& error) {
+    testing_support::TestWorld tw;
+    auto host = app::HeadlessHost::Create(270, 480, error);
+    if (!host) return {};
+    dynamic_cast<engine::SdlRenderBackend&>(host->backend()).SetFastFills(spans);
+    tw.world().AddSystem(std::make_unique<engine::Renderer>(host->backend()));
+    if (tw.Build(kScene) == nullptr) return {};
+    for (int i = 0; i < 42; ++i) {
+        engine::Node& n = tw.world().CreateNode("s" + std::to_string(i));
+        n.SetPosition({static_cast<float>(i % 6) * 0.9f - 2.4f, static_cast<float>(i / 6) * 1.3f - 4.0f, 0});
+        n.SetLocalEulerAngles({0, 0, static_cast<float>(i % 4) * 17.0f});
+        auto& sprite = n.AddComponent<engine::SpriteRenderer>();
+        sprite.SetShape(static_cast<engine::SpriteShape>(i % 6));
+        sprite.SetSize({1.1f + static_cast<float>(i % 3) * 0.2f, 0.9f});
+        sprite.SetColor(i % 5 == 0 ? engine::Color{0.9f, 0.2f, 0.3f, 0.5f} : engine::Color{0.1f * static_cast<float>(i % 9), 0.8f, 0.4f, 1.0f});
+    }
+    // A shape far bigger than the view, its centre off screen, as a background hill is.
+    engine::Node& hill = tw.world().CreateNode("Hill");
+    hill.SetPosition({1, -45, 0});
+    auto& hillSprite = hill.AddComponent<engine::SpriteRenderer>();
+    hillSprite.SetShape(engine::SpriteShape::Circle);
+    hillSprite.SetSize({84, 84});
+    hillSprite.SetColor({0.3f, 0.6f, 0.2f, 1.0f});
+    hillSprite.sortingOrder = -1;
+    tw.Step();
+    engine::PixelImage image;
+    if (!host->backend().ReadPixels(image, error)) return {};
+    return image;
+}
+
+// The fast fills take the triangle rasteriser's own pixels (whole-pixel vertices, centre sampling,
+// left and top edges inclusive), and translucent pieces stay triangles: the frames are the same.
+TEST(SpanFill, SoftwareFramesArePixelIdenticalToTheTriangleRasteriser) {
+    std::string error;
+    const engine::PixelImage fast = Draw(true, error);
+    ASSERT_FALSE(fast.rgba.empty()) << error;
+    const engine::PixelImage reference = Draw(false, error);
+    ASSERT_FALSE(reference.rgba.empty()) << error;
+    ASSERT_EQ(fast.rgba.size(), reference.rgba.size());
+    int differing = 0;
+    int worst = 0;
+    for (std::size_t i = 0; i < fast.rgba.size(); i += 4) {
+        int d = 0;
+        for (std::size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(fast.rgba[i + k] - reference.rgba[i + k]));
+        differing += d > 0 ? 1 : 0;
+        worst = std::max(worst, d);
+    }
+    EXPECT_EQ(differing, 0) << "worst channel difference " << worst;
+}
+
+}  // namespace

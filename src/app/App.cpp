@@ -7,7 +7,13 @@
 #include <fstream>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "app/DataReset.h"
+#include "app/BrowserHost.h"
+#include "app/BrowserProbe.h"
 #include "app/DemoComponents.h"
 #include "app/HeadlessHost.h"
 #include "app/InputRecorder.h"
@@ -77,17 +83,23 @@ bool App::Start(std::string& error) {
         engine::Log::Info("--reset: removed " + std::to_string(removed.size()) + " saved file(s) from " + dataDir_.string());
     }
 
-    // The details go to a file, for players who start the game without a terminal and for anyone
-    // looking into a run after it.
-    auto file = std::make_shared<std::ofstream>(dataDir_ / "quorvin.log", std::ios::app);
-    if (*file) {
-        logSink_ = engine::Log::AddSink([file](const engine::LogRecord& r) {
-            *file << engine::Log::LevelName(r.level) << ": " << r.message << '\n';
-            file->flush();
-        });
+    if (!BrowserHost::kInBrowser) {
+        // The details go to a file, for players who start the game without a terminal and for
+        // anyone looking into a run after it.
+        auto file = std::make_shared<std::ofstream>(dataDir_ / "quorvin.log", std::ios::app);
+        if (*file) {
+            logSink_ = engine::Log::AddSink([file](const engine::LogRecord& r) {
+                *file << engine::Log::LevelName(r.level) << ": " << r.message << '\n';
+                file->flush();
+            });
+        }
     }
     if (options_.headless) {
         host_ = HeadlessHost::Create(options_.width, options_.height, error);
+    } else if (BrowserHost::kInBrowser) {
+        // The page's console keeps the log, all of it; a file in the data dir would grow in its storage.
+        engine::Log::SetStderrThreshold(engine::LogLevel::Info);
+        host_ = BrowserHost::Create(options_.width, options_.height, error);
     } else {
         host_ = WindowHost::Create(options_.width, options_.height, error);
         if (host_) {
@@ -177,56 +189,56 @@ bool App::AfterFrame(bool lastFrame, std::string& error) {
     return true;
 }
 
-bool App::Loop(std::string& error) {
-    engine::InputRouter& router = engine::InputRouter::For(*world_);
-    const double frameBudget =
-        world_->settings().targetFrameRate > 0 ? 1.0 / world_->settings().targetFrameRate : 0.0;
-    bool recordFailed = false;
-    while (true) {
-        const double frameStart = WallSeconds();
-        const float dt = NextDt();
-        const double frameTime = world_->time() + static_cast<double>(dt);
-
-        const HostEvents events = host_->Poll(*renderer_, [&](const engine::RawPointerEvent& e) {
-            router.Push(e);
-            if (recorder_ && !recorder_->Write(frameTime, e) && !recordFailed) {
-                recordFailed = true;
-                engine::Log::Error(options_.record->string() + ": writing the record failed; the rest is not recorded");
-            }
-        });
-        if (events.screenshot) screenshotRequested_ = true;
-        if (events.logViewer) LogViewer::Toggle(*world_);
-        const bool quitting = events.quit || quitRequested_;
-        // Nothing more is shown after a quit: leave at once, unless the run still owes its screenshot.
-        if (quitting && !(options_.screenshot && !screenshotTaken_)) break;
-        if (script_ && !script_->Feed(*world_, frameTime, error)) return false;
-        for (const auto& observer : observers_) {
-            if (!observer->BeforeStep(*world_, frameTime, error)) return false;
-        }
-
-        world_->Step(dt);
-        for (const auto& observer : observers_) {
-            if (!observer->AfterStep(*world_, error)) return false;
-        }
-
-        const std::uint64_t frame = world_->frameCount();
-        bool last = quitting;
-        if (options_.frames && frame >= static_cast<std::uint64_t>(*options_.frames)) last = true;
-        if (options_.seconds && world_->time() + kTimeEpsilon >= *options_.seconds) last = true;
-        for (const auto& observer : observers_) {
-            if (observer->Done()) last = true;
-        }
-        if (!AfterFrame(last, error)) return false;
-        // Headless with only --at: the screenshot was the point of the run.
-        if (options_.headless && !options_.frames && !options_.seconds && screenshotTaken_) last = true;
-        host_->Present();
-        if (last) break;
-
-        if (host_->interactive() && frameBudget > 0.0) {
-            const double spent = WallSeconds() - frameStart;
-            if (spent < frameBudget) host_->Idle(frameBudget - spent);
-        }
+bool App::RunFrame(bool& last, std::string& error) {
+    last = false;
+    if (host_->paused()) {
+        lastWallClock_ = -1.0;
+        return true;
     }
+    engine::InputRouter& router = engine::InputRouter::For(*world_);
+    const float dt = NextDt();
+    const double frameTime = world_->time() + static_cast<double>(dt);
+
+    const HostEvents events = host_->Poll(*renderer_, [&](const engine::RawPointerEvent& e) {
+        router.Push(e);
+        if (recorder_ && !recorder_->Write(frameTime, e) && !recordFailed_) {
+            recordFailed_ = true;
+            engine::Log::Error(options_.record->string() + ": writing the record failed; the rest is not recorded");
+        }
+    });
+    if (events.screenshot) screenshotRequested_ = true;
+    if (events.logViewer) LogViewer::Toggle(*world_);
+    const bool quitting = events.quit || quitRequested_;
+    // Nothing more is shown after a quit: leave at once, unless the run still owes its screenshot.
+    if (quitting && !(options_.screenshot && !screenshotTaken_)) {
+        last = true;
+        return true;
+    }
+    if (script_ && !script_->Feed(*world_, frameTime, error)) return false;
+    for (const auto& observer : observers_) {
+        if (!observer->BeforeStep(*world_, frameTime, error)) return false;
+    }
+
+    world_->Step(dt);
+    for (const auto& observer : observers_) {
+        if (!observer->AfterStep(*world_, error)) return false;
+    }
+
+    const std::uint64_t frame = world_->frameCount();
+    last = quitting;
+    if (options_.frames && frame >= static_cast<std::uint64_t>(*options_.frames)) last = true;
+    if (options_.seconds && world_->time() + kTimeEpsilon >= *options_.seconds) last = true;
+    for (const auto& observer : observers_) {
+        if (observer->Done()) last = true;
+    }
+    if (!AfterFrame(last, error)) return false;
+    // Headless with only --at: the screenshot was the point of the run.
+    if (options_.headless && !options_.frames && !options_.seconds && screenshotTaken_) last = true;
+    host_->Present();
+    return true;
+}
+
+bool App::Finish(std::string& error) {
     if (options_.screenshot && !screenshotTaken_) {
         char at[64];
         std::snprintf(at, sizeof at, "the run ended at %.3f s, before --at %.3f s", world_->time(),
@@ -235,6 +247,20 @@ bool App::Loop(std::string& error) {
         return false;
     }
     return true;
+}
+
+bool App::Loop(std::string& error) {
+    const double frameBudget =
+        world_->settings().targetFrameRate > 0 ? 1.0 / world_->settings().targetFrameRate : 0.0;
+    for (bool last = false; !last;) {
+        const double frameStart = WallSeconds();
+        if (!RunFrame(last, error)) return false;
+        if (!last && host_->interactive() && frameBudget > 0.0) {
+            const double spent = WallSeconds() - frameStart;
+            if (spent < frameBudget) host_->Idle(frameBudget - spent);
+        }
+    }
+    return Finish(error);
 }
 
 bool App::FinishObservers(std::string& error) {
@@ -249,8 +275,38 @@ bool App::FinishObservers(std::string& error) {
     return ok;
 }
 
+void App::BrowserFrame(void* self) {
+#ifdef __EMSCRIPTEN__
+    App& app = *static_cast<App*>(self);
+    std::string error;
+    bool last = false;
+    bool ok = app.RunFrame(last, error) && (!last || app.Finish(error));
+    if (!ok || last) {
+        std::string finishError;
+        if (!app.FinishObservers(finishError) && ok) {
+            ok = false;
+            error = finishError;
+        }
+        emscripten_cancel_main_loop();
+    }
+    if (!ok) std::fprintf(stderr, "quorvin: %s\n", error.c_str());
+#else
+    (void)self;
+#endif
+}
+
 int App::Run() {
     std::string error;
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: frames come from its animation frames, and this call does not
+    // return (the App stays alive on the stack that main() never leaves).
+    if (Start(error)) {
+        AttachBrowserProbe(this);
+        emscripten_set_main_loop_arg(&App::BrowserFrame, this, 0, 1);
+    }
+    std::fprintf(stderr, "quorvin: %s\n", error.c_str());
+    return 1;
+#else
     const bool ran = Start(error) && Loop(error);
     // Observers close their files and print their summaries however the run ended.
     std::string finishError;
@@ -261,6 +317,7 @@ int App::Run() {
         return 1;
     }
     return 0;
+#endif
 }
 
 bool BootDemo(App& app, std::string& error) {

@@ -47,6 +47,7 @@ public:
     [[nodiscard]] engine::Renderer& renderer() { return *renderer_; }
     [[nodiscard]] const std::filesystem::path& dataDir() const { return dataDir_; }
     [[nodiscard]] const std::filesystem::path& assetRoot() const { return assetRoot_; }
+    [[nodiscard]] Host& host() { return *host_; }
     // Ends the run after the current frame (a quit button, the game's own exit).
     void RequestQuit() { quitRequested_ = true; }
     // Runs `observer` around every frame from now on, in the order added.
@@ -55,6 +56,12 @@ public:
 private:
     [[nodiscard]] bool Start(std::string& error);
     [[nodiscard]] bool Loop(std::string& error);
+    // One pass of the loop; `last` is set when the run ends with this frame.
+    [[nodiscard]] bool RunFrame(bool& last, std::string& error);
+    // What must hold once the last frame ran (a screenshot that was asked for).
+    [[nodiscard]] bool Finish(std::string& error);
+    // The browser calls this once per animation frame instead of the loop.
+    static void BrowserFrame(void* self);
     [[nodiscard]] bool WritePng(const std::filesystem::path& file, std::string& error);
     [[nodiscard]] bool AfterFrame(bool lastFrame, std::string& error);
     [[nodiscard]] float NextDt();
@@ -75,6 +82,7 @@ private:
     bool quitRequested_ = false;
     bool screenshotTaken_ = false;
     bool screenshotRequested_ = false;  // F12
+    bool recordFailed_ = false;
     double lastWallClock_ = -1.0;
 };
 

@@ -4,13 +4,14 @@
 
 #include "app/AdOverlay.h"
 #include "app/App.h"
+#include "app/Host.h"
 #include "app/LogViewer.h"
 #include "app/QuorvinIdentity.h"
 #include "app/tools/ToolCommands.h"
-#include "data/GameData.h"
-#include "engine/core/Log.h"
 #include "bridge/PlatformServices.h"
+#include "data/GameData.h"
 #include "engine/content/Resources.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "flow/GameComponents.h"
@@ -27,6 +28,8 @@ bool BootQuorvin(App& app, std::string& error) {
         return false;
     }
     if (!CheckStartLevel(app.options(), *prefs, app.dataDir(), error)) return false;
+    // The browser copies the data dir to the page's storage after each save.
+    if (auto hook = app.host().SavedDataHook()) prefs->SetCommitHook(std::move(hook));
     engine::PlayerPrefs::Install(std::move(prefs));
 
     quorvin::PlatformServicesConfig services;

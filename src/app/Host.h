@@ -1,8 +1,10 @@
 #pragma once
 // Where frames are shown and input comes from: a window, or an offscreen surface for headless runs.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/ui/InputRouter.h"
 
@@ -33,9 +35,16 @@ public:
     [[nodiscard]] virtual HostEvents Poll(const engine::Renderer& renderer, const PointerSink& sink) = 0;
     virtual void Present() = 0;
     [[nodiscard]] virtual bool interactive() const = 0;
-    // Waits out the rest of a frame, returning early when a platform event (a key, the window's
+    // Waits out the rest of a frame; a window returns early when a platform event (a key, its
     // close) arrives, so that a quit never waits for the frame's end.
-    virtual void Idle(double seconds) = 0;
+    virtual void Idle(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+    // True while nobody can see the game (a hidden browser tab): no frames run, and the first
+    // frame afterwards starts the measured clock afresh.
+    [[nodiscard]] virtual bool paused() const { return false; }
+    // What the preferences store calls after each committed write; empty when the host keeps
+    // nothing beyond the data dir's files. The hook must not refer to the host itself: the store
+    // may outlive it.
+    [[nodiscard]] virtual std::function<void()> SavedDataHook() { return {}; }
 };
 
 }  // namespace app

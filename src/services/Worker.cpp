@@ -1,5 +1,8 @@
 #include "services/Worker.h"
 
+// The threaded worker; the browser build has its own in Worker_web.cpp.
+#ifndef __EMSCRIPTEN__
+
 #include <cassert>
 #include <exception>
 #include <vector>
@@ -90,3 +93,5 @@ void Worker::Run() {
 }
 
 }  // namespace services
+
+#endif  // __EMSCRIPTEN__

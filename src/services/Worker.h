@@ -42,7 +42,13 @@ public:
     // Idempotent; joins the thread. Must not be called from a task.
     void Stop();
 
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: tasks run on the main thread from browser timers, and
+    // "the worker's own thread" means inside one of its tasks.
+    [[nodiscard]] bool IsWorkerThread() const { return taskRunning_; }
+#else
     [[nodiscard]] bool IsWorkerThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+#endif
     [[nodiscard]] double Now() const { return clock_->Now(); }
 
 private:
@@ -50,6 +56,13 @@ private:
 
     void Run();
     [[nodiscard]] bool HasDueTaskLocked() const;
+#ifdef __EMSCRIPTEN__
+    void RunDueTasks();
+    void ScheduleWake(double due);
+    static void Wake(void* token);
+    // Browser timers hold a weak copy: a timer that fires after the worker went does nothing.
+    std::shared_ptr<Worker*> self_ = std::make_shared<Worker*>(this);
+#endif
 
     std::shared_ptr<const Clock> clock_;
     AtStop atStop_ = AtStop::Drop;

@@ -18,3 +18,15 @@ using std::suspend_always;
 using std::suspend_never;
 }  // namespace engine::coro
 #endif
+
+// Symmetric transfer (await_suspend returning the next handle) compiles to a tail call, which
+// WebAssembly without its tail-call feature cannot make: there the awaiters resume the next
+// coroutine themselves, one stack frame deeper per nested sequence.
+// (A desktop build may set it to 0 to test that path.)
+#if !defined(ENGINE_CORO_SYMMETRIC_TRANSFER)
+#if defined(__wasm__)
+#define ENGINE_CORO_SYMMETRIC_TRANSFER 0
+#else
+#define ENGINE_CORO_SYMMETRIC_TRANSFER 1
+#endif
+#endif

@@ -28,7 +28,11 @@ public:
     // An ending child hands control straight back to the parent that awaits it.
     struct FinalStep {
         [[nodiscard]] bool await_ready() const noexcept { return false; }
+#if ENGINE_CORO_SYMMETRIC_TRANSFER
         coro::coroutine_handle<> await_suspend(Handle ending) const noexcept;
+#else
+        void await_suspend(Handle ending) const noexcept;
+#endif
         void await_resume() const noexcept {}
     };
 
@@ -74,6 +78,7 @@ private:
     Handle handle_{};
 };
 
+#if ENGINE_CORO_SYMMETRIC_TRANSFER
 inline coro::coroutine_handle<> Sequence::FinalStep::await_suspend(Handle ending) const noexcept {
     promise_type& promise = ending.promise();
     if (!promise.continuation) return coro::noop_coroutine();
@@ -82,6 +87,17 @@ inline coro::coroutine_handle<> Sequence::FinalStep::await_suspend(Handle ending
     root.innermost = &parent.promise() == &root ? Handle{} : parent;
     return parent;
 }
+#else
+inline void Sequence::FinalStep::await_suspend(Handle ending) const noexcept {
+    promise_type& promise = ending.promise();
+    if (!promise.continuation) return;
+    promise_type& root = promise.Root();
+    Handle parent = promise.continuation;
+    root.innermost = &parent.promise() == &root ? Handle{} : parent;
+    // The parent may destroy this frame: nothing of it is touched after the resume.
+    parent.resume();
+}
+#endif
 
 // co_await Run(child): runs a child sequence inside this one. The child belongs to the same running
 // sequence: stopping the parent, or destroying its component, ends the child too (its frame is owned
@@ -90,7 +106,24 @@ class Run {
 public:
     explicit Run(Sequence child) : child_(std::move(child)) {}
     [[nodiscard]] bool await_ready() const noexcept { return !child_.Valid(); }
+#if ENGINE_CORO_SYMMETRIC_TRANSFER
     coro::coroutine_handle<> await_suspend(Sequence::Handle parent) noexcept {
+        const Sequence::Handle child = Link(parent);
+        return child;
+    }
+#else
+    void await_suspend(Sequence::Handle parent) noexcept {
+        Sequence::Handle child = Link(parent);
+        child.resume();
+    }
+#endif
+    void await_resume() const {
+        if (child_.Valid() && child_.handle_.promise().error) std::rethrow_exception(child_.handle_.promise().error);
+    }
+
+private:
+    // The child's first step runs at once, inside the parent's running sequence.
+    Sequence::Handle Link(Sequence::Handle parent) noexcept {
         const Sequence::Handle child = child_.handle_;
         Sequence::promise_type& root = parent.promise().Root();
         child.promise().root = &root;
@@ -98,11 +131,7 @@ public:
         root.innermost = child;
         return child;
     }
-    void await_resume() const {
-        if (child_.Valid() && child_.handle_.promise().error) std::rethrow_exception(child_.handle_.promise().error);
-    }
 
-private:
     Sequence child_;
 };
 

@@ -291,7 +291,10 @@ bool Prefs::DeleteAll() {
 
 bool Prefs::Write(sqlite3_stmt* statement, bool bound, std::string_view verb, std::optional<std::string_view> key) {
     // In autocommit mode the step that returns DONE has committed: nothing is left pending.
-    if (bound && sqlite3_step(statement) == SQLITE_DONE) return true;
+    if (bound && sqlite3_step(statement) == SQLITE_DONE) {
+        if (commitHook_) commitHook_();
+        return true;
+    }
     std::string message = "prefs: cannot " + std::string(verb);
     if (key) message += " " + Quoted(*key);
     Log::Error(message + ": " + sqlite::ErrorText(connection_.get()));

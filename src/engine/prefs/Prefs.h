@@ -3,6 +3,7 @@
 // (`<data dir>/prefs.sqlite3`, WAL). Every write is committed before its setter returns, so a
 // value survives the game being killed right afterwards. Use it from the main thread only.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,10 @@ public:
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
 
+    // Called after each committed write (not after a failed one). The browser host copies the
+    // data dir to the page's persistent storage from here; the desktop needs nothing.
+    void SetCommitHook(std::function<void()> hook) { commitHook_ = std::move(hook); }
+
     // The database file; empty for an in-memory store.
     [[nodiscard]] const std::filesystem::path& File() const { return file_; }
 
@@ -60,6 +65,7 @@ private:
                              std::optional<std::string_view> key);
 
     std::filesystem::path file_;
+    std::function<void()> commitHook_;
     // Declared before the statements so that it is closed after they are finalized.
     sqlite::Connection connection_;
     sqlite::Statement select_;

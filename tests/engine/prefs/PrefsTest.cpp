@@ -209,6 +209,28 @@ TEST_F(PrefsFile, FailedWriteIsLoggedWithKeyAndReasonAndChangesNothing) {
     }
 }
 
+TEST_F(PrefsFile, CommitHookRunsAfterEachCommittedWriteAndNotAfterAFailedOne) {
+    auto prefs = Prefs::Open(dir_.path());
+    ASSERT_NE(prefs, nullptr);
+    int commits = 0;
+    std::vector<std::string> seenByHook;
+    prefs->SetCommitHook([&] {
+        ++commits;
+        // The write is visible from the hook: a copy taken here holds it.
+        seenByHook = RawDb(File()).Rows("SELECT key FROM prefs ORDER BY key");
+    });
+    ASSERT_TRUE(prefs->SetString("GameMainData", "2/250/0/29/0"));
+    ASSERT_TRUE(prefs->SetInt("LevelID", 2));
+    ASSERT_TRUE(prefs->DeleteKey("LevelID"));
+    EXPECT_EQ(commits, 3);
+    EXPECT_EQ(seenByHook, std::vector<std::string>{"GameMainData"});
+
+    ASSERT_EQ(RawDb(File()).Exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;"), "");
+    EXPECT_FALSE(prefs->SetInt("LevelID", 3));
+    EXPECT_EQ(commits, 3);
+    log_.Clear();
+}
+
 TEST_F(PrefsFile, DataDirIsCreatedAndKeptPrivate) {
     const std::filesystem::path nested = dir_.path() / "a" / "quorvin";
     const std::filesystem::path existing = dir_.path() / "shared";

@@ -1,0 +1,109 @@
+#include "app/BrowserHost.h"
+
+#include "app/WindowHost.h"
+#include "engine/core/Log.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
+namespace app {
+
+struct BrowserHost::Impl {
+    std::unique_ptr<WindowHost> window;
+    bool hidden = false;
+    bool framePresented = false;
+    // Set by the preferences store's hook, cleared once the copy to storage is started; shared
+    // so the hook stays safe if the store outlives the host.
+    std::shared_ptr<bool> savePending = std::make_shared<bool>(false);
+};
+
+BrowserHost::BrowserHost() : impl_(std::make_unique<Impl>()) {}
+
+#ifdef __EMSCRIPTEN__
+
+namespace {
+
+// The page script (web/pre.js) owns the storage: it mounted the data dir and coalesces copies.
+EM_JS(void, SyncSavedData, (), {
+    if (Module.quorvinSyncData) Module.quorvinSyncData();
+});
+
+// Suspending the audio context stops the sound without touching what the game's sources think.
+EM_JS(void, SetAudioSuspended, (int suspended), {
+    var context = typeof SDL2 !== 'undefined' && SDL2.audioContext;
+    if (!context) return;
+    if (suspended) context.suspend(); else context.resume();
+});
+
+EM_JS(void, MarkFirstFrame, (), {
+    Module.quorvinFirstFrameMs = performance.now();
+});
+
+}  // namespace
+
+std::unique_ptr<BrowserHost> BrowserHost::Create(int width, int height, std::string& error) {
+    std::unique_ptr<BrowserHost> host(new BrowserHost());
+    // The canvas takes its size from the page's style; SDL follows it on resize and rotation.
+    host->impl_->window = WindowHost::Create(width, height, error);
+    if (!host->impl_->window) return nullptr;
+    EmscriptenVisibilityChangeEvent state{};
+    if (emscripten_get_visibility_status(&state) == EMSCRIPTEN_RESULT_SUCCESS) host->impl_->hidden = state.hidden != 0;
+    emscripten_set_visibilitychange_callback(
+        host->impl_.get(), EM_FALSE, [](int, const EmscriptenVisibilityChangeEvent* event, void* user) -> EM_BOOL {
+            Impl& impl = *static_cast<Impl*>(user);
+            impl.hidden = event->hidden != 0;
+            SetAudioSuspended(impl.hidden);
+            // A hidden tab may be closed without another word: save now.
+            if (impl.hidden) SyncSavedData();
+            engine::Log::Info(impl.hidden ? "page hidden: paused" : "page visible again: playing");
+            return EM_FALSE;
+        });
+    return host;
+}
+
+BrowserHost::~BrowserHost() { emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr); }
+
+void BrowserHost::Present() {
+    impl_->window->Present();
+    if (!impl_->framePresented) {
+        impl_->framePresented = true;
+        // The start-up figure: page load to the loading screen's first frame.
+        MarkFirstFrame();
+    }
+    // Once per frame at most, however many values the frame saved.
+    if (*impl_->savePending) {
+        *impl_->savePending = false;
+        SyncSavedData();
+    }
+}
+
+#else
+
+std::unique_ptr<BrowserHost> BrowserHost::Create(int /*width*/, int /*height*/, std::string& error) {
+    error = "the browser host exists only in the web build (scripts/web)";
+    return nullptr;
+}
+
+BrowserHost::~BrowserHost() = default;
+
+void BrowserHost::Present() { impl_->window->Present(); }
+
+#endif
+
+engine::RenderBackend& BrowserHost::backend() { return impl_->window->backend(); }
+
+HostEvents BrowserHost::Poll(const engine::Renderer& renderer, const PointerSink& sink) {
+    // A page does not quit (Esc would only freeze it), and F12 belongs to the browser.
+    (void)impl_->window->Poll(renderer, sink);
+    return {};
+}
+
+bool BrowserHost::paused() const { return impl_->hidden; }
+
+std::function<void()> BrowserHost::SavedDataHook() {
+    return [pending = impl_->savePending] { *pending = true; };
+}
+
+}  // namespace app

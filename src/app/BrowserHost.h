@@ -1,0 +1,37 @@
+#pragma once
+// The page in a browser: the window host's canvas (filling the page, sharp at the device pixel
+// ratio, letterboxed by the renderer) plus what a browser tab needs: a pause while the tab is
+// hidden, the sound suspended with it, and the data dir copied to the page's persistent storage
+// after each committed save. Built only by the web build; elsewhere Create() refuses.
+#include <memory>
+#include <string>
+
+#include "app/Host.h"
+
+namespace app {
+
+class BrowserHost : public Host {
+public:
+#ifdef __EMSCRIPTEN__
+    static constexpr bool kInBrowser = true;
+#else
+    static constexpr bool kInBrowser = false;
+#endif
+
+    [[nodiscard]] static std::unique_ptr<BrowserHost> Create(int width, int height, std::string& error);
+    ~BrowserHost() override;
+
+    [[nodiscard]] engine::RenderBackend& backend() override;
+    [[nodiscard]] HostEvents Poll(const engine::Renderer& renderer, const PointerSink& sink) override;
+    void Present() override;
+    [[nodiscard]] bool interactive() const override { return true; }
+    [[nodiscard]] bool paused() const override;
+    [[nodiscard]] std::function<void()> SavedDataHook() override;
+
+private:
+    BrowserHost();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace app

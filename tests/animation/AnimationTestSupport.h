@@ -3,7 +3,7 @@
 // tests/fixtures/animation, with the behaviour components registered.
 #include <gtest/gtest.h>
 
-#include "support/Fixtures.h"
+#include "tests/support/Fixtures.h"
 
 #include <cmath>
 #include <fstream>
@@ -15,7 +15,7 @@
 #include "animation/SpineController.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Node.h"
-#include "support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 namespace animation_test {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
-#include "engine/ui/Text.h"
 #include "engine/core/ComponentRegistry.h"
-#include "level/LevelTestSupport.h"
+#include "engine/ui/Text.h"
+#include "tests/level/LevelTestSupport.h"
 
 namespace {
 

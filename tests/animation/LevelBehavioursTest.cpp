@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "animation/AniTool.h"
-#include "animation/AnimationTestSupport.h"
 #include "animation/CarContrller.h"
 #include "animation/CollisonCheck.h"
 #include "animation/HelpActive.h"
 #include "animation/LevelHelp.h"
 #include "animation/Rotate.h"
 #include "animation/SpineController.h"
+#include "tests/animation/AnimationTestSupport.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "animation/AnimationTestSupport.h"
 #include "animation/Parabola.h"
 #include "engine/render/ImmediateLines.h"
+#include "tests/animation/AnimationTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "animation/SpineController.h"
 #include "engine/anim/SkeletonAnimation.h"
-#include "level/LevelTestSupport.h"
+#include "tests/level/LevelTestSupport.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "animation/ThirdController.h"
-#include "animation/AnimationTestSupport.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/animation/AnimationTestSupport.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "animation/AnimationTestSupport.h"
 #include "animation/BallPoint2Change.h"
 #include "animation/BasketBallShoot.h"
 #include "engine/render/LineRenderer.h"
+#include "tests/animation/AnimationTestSupport.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
-#include "services/AdRecorders.h"
 #include "services/AdService.h"
-#include "services/ServiceTestSupport.h"
-#include "support/TestWorld.h"
+#include "tests/services/AdRecorders.h"
+#include "tests/services/ServiceTestSupport.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 

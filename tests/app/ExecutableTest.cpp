@@ -7,8 +7,8 @@
 
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SdlRenderBackend.h"
-#include "support/RunQuorvin.h"
-#include "support/TestWorld.h"
+#include "tests/support/RunQuorvin.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 

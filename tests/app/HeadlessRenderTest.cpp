@@ -7,11 +7,11 @@
 #include "app/HeadlessHost.h"
 #include "engine/core/World.h"
 #include "engine/render/ImmediateLines.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
-#include "support/TestWorld.h"
+#include "engine/tween/TweenManager.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "app/GameBoot.h"
 #include "engine/ui/Text.h"
-#include "ui/UiTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 
 namespace {
 

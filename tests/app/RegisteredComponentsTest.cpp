@@ -8,7 +8,7 @@
 #include "engine/content/Template.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Node.h"
-#include "support/GameTestSetup.h"
+#include "tests/support/GameTestSetup.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // a failed one, an interstitial and a banner, then the records the services wrote.
 #include <algorithm>
 
-#include "bridge/BridgeTestSupport.h"
 #include "bridge/interstitialScenes.h"
 #include "bridge/vidoeScenes.h"
+#include "tests/bridge/BridgeTestSupport.h"
 
 namespace bridge_test {
 namespace {

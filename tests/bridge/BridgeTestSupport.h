@@ -33,7 +33,7 @@
 #include "services/AnalyticsService.h"
 #include "services/AttributionService.h"
 #include "services/Clock.h"
-#include "support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 namespace bridge_test {
 

@@ -1,4 +1,4 @@
-#include "bridge/BridgeTestSupport.h"
+#include "tests/bridge/BridgeTestSupport.h"
 
 namespace bridge_test {
 namespace {

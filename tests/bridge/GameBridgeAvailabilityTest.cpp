@@ -1,6 +1,6 @@
-#include "bridge/BridgeTestSupport.h"
 #include "bridge/interstitialScenes.h"
 #include "bridge/vidoeScenes.h"
+#include "tests/bridge/BridgeTestSupport.h"
 
 namespace bridge_test {
 namespace {

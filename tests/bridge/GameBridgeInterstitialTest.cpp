@@ -1,5 +1,5 @@
-#include "bridge/BridgeTestSupport.h"
 #include "bridge/interstitialScenes.h"
+#include "tests/bridge/BridgeTestSupport.h"
 
 namespace bridge_test {
 namespace {

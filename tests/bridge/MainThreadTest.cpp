@@ -1,6 +1,6 @@
 #include <thread>
 
-#include "bridge/BridgeTestSupport.h"
+#include "tests/bridge/BridgeTestSupport.h"
 
 namespace bridge_test {
 namespace {

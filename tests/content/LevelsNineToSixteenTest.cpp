@@ -26,7 +26,7 @@
 #include "flow/GameManager.h"
 #include "level/DragCheck.h"
 #include "level/LevelMake.h"
-#include "support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "flow/ProcessState.h"
-#include "support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 #include "ui/GlyphCollection.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ShippedGame.h"
+#include "tests/support/ShippedGame.h"
 
 namespace {
 

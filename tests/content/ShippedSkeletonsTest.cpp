@@ -12,7 +12,7 @@
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonData.h"
-#include "support/Fixtures.h"
+#include "tests/support/Fixtures.h"
 
 namespace {
 

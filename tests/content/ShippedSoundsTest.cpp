@@ -18,7 +18,7 @@
 
 #include "data/SoundEffects.h"
 #include "engine/audio/AudioClip.h"
-#include "support/Fixtures.h"
+#include "tests/support/Fixtures.h"
 
 namespace {
 

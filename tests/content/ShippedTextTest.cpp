@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "data/DataManager.h"
-#include "support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 #include "ui/GlyphCollection.h"
 
 namespace {

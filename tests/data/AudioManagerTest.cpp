@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "data/AudioManager.h"
-#include "data/DataTestSupport.h"
 #include "engine/content/Template.h"
-#include "support/Wav.h"
+#include "tests/data/DataTestSupport.h"
+#include "tests/support/Wav.h"
 
 namespace {
 

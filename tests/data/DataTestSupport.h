@@ -14,7 +14,7 @@
 #include "engine/content/RegisterEngineComponents.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "flow/ProcessState.h"
-#include "support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 namespace data_test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/DataTestSupport.h"
+#include "tests/data/DataTestSupport.h"
 
 namespace {
 

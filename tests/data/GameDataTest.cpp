@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "data/DataTestSupport.h"
 #include "engine/core/World.h"
+#include "tests/data/DataTestSupport.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "data/DataTestSupport.h"
 #include "data/LevelDataManager.h"
 #include "data/RecordText.h"
+#include "tests/data/DataTestSupport.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "data/DataTestSupport.h"
 #include "data/ResourcesManager.h"
+#include "tests/data/DataTestSupport.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The level-number text and the two scene-graph searches.
 #include <gtest/gtest.h>
 
-#include "data/DataTestSupport.h"
 #include "data/StringManager.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/data/DataTestSupport.h"
 
 namespace {
 

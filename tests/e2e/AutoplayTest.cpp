@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/tools/ContentValidator.h"
-#include "support/TestWorld.h"
-#include "support/TimelineRun.h"
+#include "tests/support/TestWorld.h"
+#include "tests/support/TimelineRun.h"
 
 namespace {
 

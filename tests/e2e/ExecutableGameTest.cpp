@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "support/RunQuorvin.h"
-#include "support/TestWorld.h"
+#include "tests/support/RunQuorvin.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "level/DragCheck.h"
 #include "level/LevelMake.h"
 #include "services/AnalyticsService.h"
-#include "support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 #include "ui/UISimple.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "engine/prefs/Prefs.h"
-#include "support/RunQuorvin.h"
-#include "support/TestWorld.h"
+#include "tests/support/RunQuorvin.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 

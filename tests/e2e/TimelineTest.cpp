@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "support/TestWorld.h"
-#include "support/TimelineRun.h"
+#include "tests/support/TestWorld.h"
+#include "tests/support/TimelineRun.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "flow/ProcessState.h"
 #include "level/DragCheck.h"
 #include "level/LevelMake.h"
-#include "support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/prefs/Prefs.h"
-#include "support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 extern char** environ;
 

@@ -25,14 +25,14 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
-#include "level/DragCheck.h"
 #include "flow/GameComponents.h"
 #include "flow/GameManager.h"
+#include "level/DragCheck.h"
 #include "level/LevelMake.h"
-#include "level/LevelTestSupport.h"
 #include "services/AnalyticsService.h"
-#include "support/GameTestSetup.h"
-#include "support/TestWorld.h"
+#include "tests/level/LevelTestSupport.h"
+#include "tests/support/GameTestSetup.h"
+#include "tests/support/TestWorld.h"
 #include "ui/UISimple.h"
 
 namespace flow_test {

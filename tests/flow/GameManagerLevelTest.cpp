@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/render/SpriteRenderer.h"
-#include "flow/FlowTestSupport.h"
 #include "level/DragCheck.h"
+#include "tests/flow/FlowTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "animation/SpineController.h"
 #include "engine/render/SpriteRenderer.h"
-#include "flow/FlowTestSupport.h"
+#include "tests/flow/FlowTestSupport.h"
 
 namespace {
 

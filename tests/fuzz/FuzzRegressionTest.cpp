@@ -16,8 +16,8 @@
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
 #include "flow/GameComponents.h"
-#include "support/Fixtures.h"
-#include "support/TestWorld.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/ui/InputRouter.h"
 #include "engine/ui/RectTransform.h"
 #include "level/DragCheck.h"
-#include "level/LevelTestSupport.h"
+#include "tests/level/LevelTestSupport.h"
 
 namespace {
 

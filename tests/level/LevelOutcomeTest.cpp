@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "level/LevelTestSupport.h"
 #include "level/ShadowControl.h"
+#include "tests/level/LevelTestSupport.h"
 
 namespace {
 

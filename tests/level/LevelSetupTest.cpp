@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "level/ShadowControl.h"
-#include "level/LevelTestSupport.h"
+#include "tests/level/LevelTestSupport.h"
 
 namespace {
 

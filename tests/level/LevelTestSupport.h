@@ -2,7 +2,7 @@
 // Shared pieces of the level tests: fixture templates, a recording outcome sink, sprite snapshots.
 #include <gtest/gtest.h>
 
-#include "support/Fixtures.h"
+#include "tests/support/Fixtures.h"
 
 #include <cmath>
 #include <fstream>
@@ -23,8 +23,8 @@
 #include "level/LevelMake.h"
 #include "level/LevelOutcomeSink.h"
 #include "level/RegisterLevelComponents.h"
-#include "support/TestWorld.h"
-#include "support/Wav.h"
+#include "tests/support/TestWorld.h"
+#include "tests/support/Wav.h"
 
 namespace level_test {
 

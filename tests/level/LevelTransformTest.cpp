@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "animation/SpineController.h"
-#include "level/LevelTestSupport.h"
 #include "level/ShadowControl.h"
+#include "tests/level/LevelTestSupport.h"
 
 namespace {
 

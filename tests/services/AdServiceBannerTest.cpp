@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "services/AdRecorders.h"
 #include "services/AdService.h"
-#include "services/ServiceTestSupport.h"
+#include "tests/services/AdRecorders.h"
+#include "tests/services/ServiceTestSupport.h"
 
 namespace services {
 namespace {

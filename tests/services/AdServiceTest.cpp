@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "services/AdRecorders.h"
-#include "services/ServiceTestSupport.h"
+#include "tests/services/AdRecorders.h"
+#include "tests/services/ServiceTestSupport.h"
 
 namespace services {
 namespace {

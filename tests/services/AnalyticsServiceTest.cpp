@@ -8,7 +8,7 @@
 
 #include "services/Clock.h"
 #include "services/DeviceId.h"
-#include "services/ServiceTestSupport.h"
+#include "tests/services/ServiceTestSupport.h"
 
 namespace services {
 namespace {

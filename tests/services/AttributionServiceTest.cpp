@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "services/DeviceId.h"
-#include "services/ServiceTestSupport.h"
+#include "tests/services/ServiceTestSupport.h"
 
 namespace services {
 namespace {

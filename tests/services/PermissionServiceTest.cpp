@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/ServiceTestSupport.h"
+#include "tests/services/ServiceTestSupport.h"
 
 namespace services {
 namespace {

@@ -9,10 +9,10 @@
 #include "engine/prefs/Prefs.h"
 #include "flow/GameComponents.h"
 #include "flow/ProcessState.h"
-#include "level/LevelTestSupport.h"
-#include "support/Fixtures.h"
-#include "support/TestWorld.h"
-#include "support/Wav.h"
+#include "tests/level/LevelTestSupport.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/TestWorld.h"
+#include "tests/support/Wav.h"
 
 namespace testing_support {
 

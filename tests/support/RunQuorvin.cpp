@@ -1,4 +1,4 @@
-#include "support/RunQuorvin.h"
+#include "tests/support/RunQuorvin.h"
 
 #include <sys/wait.h>
 

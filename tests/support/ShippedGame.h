@@ -29,7 +29,7 @@
 #include "flow/ProcessState.h"
 #include "level/DragCheck.h"
 #include "level/LevelMake.h"
-#include "support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 namespace testing_support {
 

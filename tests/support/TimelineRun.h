@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/RunQuorvin.h"
+#include "tests/support/RunQuorvin.h"
 
 namespace testing_support {
 

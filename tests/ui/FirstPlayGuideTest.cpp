@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/prefs/PlayerPrefs.h"
-#include "ui/UiTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // selection, and a message when a rewarded video was closed before its end.
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "ui/UiTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "bridge/BridgeTestSupport.h"
 #include "data/DataManager.h"
 #include "data/LevelDataManager.h"
 #include "engine/content/SceneManager.h"
@@ -15,11 +14,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "flow/ProcessState.h"
+#include "tests/bridge/BridgeTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/GlyphCollection.h"
 #include "ui/LoadPanel.h"
 #include "ui/LoadSceneManager.h"
 #include "ui/RegisterUiComponents.h"
-#include "ui/UiTestSupport.h"
 
 namespace {
 

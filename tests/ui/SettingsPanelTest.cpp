@@ -3,7 +3,7 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Image.h"
-#include "ui/UiTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 
 namespace {
 

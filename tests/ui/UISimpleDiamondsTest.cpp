@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/ui/Text.h"
-#include "ui/UiTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 
 namespace {
 

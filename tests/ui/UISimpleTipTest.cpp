@@ -7,7 +7,7 @@
 
 #include "engine/anim/Animator.h"
 #include "level/DragCheck.h"
-#include "ui/UiTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 
 namespace {
 

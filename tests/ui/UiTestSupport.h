@@ -33,11 +33,11 @@
 #include "flow/GameComponents.h"
 #include "flow/GameManager.h"
 #include "level/LevelMake.h"
-#include "level/LevelTestSupport.h"
-#include "support/GameTestSetup.h"
 #include "services/AnalyticsService.h"
 #include "services/Clock.h"
-#include "support/TestWorld.h"
+#include "tests/level/LevelTestSupport.h"
+#include "tests/support/GameTestSetup.h"
+#include "tests/support/TestWorld.h"
 #include "ui/UISimple.h"
 
 namespace ui_test {

@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/tools/ContentValidator.h"
-#include "support/RunQuorvin.h"
-#include "support/TestWorld.h"
+#include "tests/support/RunQuorvin.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 #include "app/tools/LevelWatcher.h"
 #include "bridge/PlatformServices.h"
 #include "engine/content/SceneManager.h"
-#include "engine/render/Camera.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/InputRouter.h"
 #include "flow/GameComponents.h"
 #include "flow/GameManager.h"
 #include "flow/ProcessState.h"
 #include "level/LevelMake.h"
-#include "support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 #include "ui/UISimple.h"
 
 namespace {

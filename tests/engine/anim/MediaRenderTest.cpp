@@ -9,7 +9,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
-#include "support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/anim/SkeletonFixture.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/content/Template.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderContext.h"
-#include "support/TestWorld.h"
+#include "tests/engine/anim/SkeletonFixture.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/anim/SkeletonFixture.h"
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/core/Log.h"
+#include "tests/engine/anim/SkeletonFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/OggBytes.h"
+#include "tests/engine/audio/OggBytes.h"
 
 namespace {
 

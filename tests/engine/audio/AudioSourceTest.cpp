@@ -5,10 +5,10 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/OggBytes.h"
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
-#include "support/TestWorld.h"
+#include "tests/engine/audio/OggBytes.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 

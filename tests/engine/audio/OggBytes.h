@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/Wav.h"
+#include "tests/support/Wav.h"
 
 namespace audio_test {
 

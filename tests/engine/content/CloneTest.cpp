@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/content/ContentComponents.h"
 #include "engine/content/Template.h"
-#include "support/TestWorld.h"
+#include "tests/engine/content/ContentComponents.h"
+#include "tests/support/TestWorld.h"
 
 using content_test::Plank;
 using content_test::Probe;

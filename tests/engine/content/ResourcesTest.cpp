@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "engine/content/ContentComponents.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
-#include "support/TestWorld.h"
+#include "tests/engine/content/ContentComponents.h"
+#include "tests/support/TestWorld.h"
 
 using engine::Resources;
 using testing::HasSubstr;

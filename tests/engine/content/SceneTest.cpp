@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/content/ContentComponents.h"
 #include "engine/content/SceneManager.h"
-#include "support/Recorder.h"
-#include "support/TestWorld.h"
+#include "tests/engine/content/ContentComponents.h"
+#include "tests/support/Recorder.h"
+#include "tests/support/TestWorld.h"
 
 using content_test::Plank;
 using content_test::Probe;

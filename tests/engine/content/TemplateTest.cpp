@@ -6,8 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Curve.h"
-#include "support/TestWorld.h"
-#include "engine/content/ContentComponents.h"
+#include "tests/engine/content/ContentComponents.h"
+#include "tests/support/TestWorld.h"
 
 using content_test::Plank;
 using content_test::Probe;

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/core/World.h"
-#include "support/Recorder.h"
+#include "tests/support/Recorder.h"
 
 using testing_support::Journal;
 using testing_support::Recorder;

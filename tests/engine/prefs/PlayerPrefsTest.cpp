@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "PrefsTestSupport.h"
 #include "engine/core/Log.h"
+#include "tests/engine/prefs/PrefsTestSupport.h"
 
 namespace engine {
 namespace {

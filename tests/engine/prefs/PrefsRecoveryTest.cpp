@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "FaultyVfs.h"
-#include "PrefsTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/MoveAside.h"
 #include "engine/prefs/Prefs.h"
+#include "tests/engine/prefs/FaultyVfs.h"
+#include "tests/engine/prefs/PrefsTestSupport.h"
 
 namespace engine {
 namespace {

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "engine/core/Log.h"
-#include "PrefsTestSupport.h"
+#include "tests/engine/prefs/PrefsTestSupport.h"
 
 namespace engine {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
-#include "support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 

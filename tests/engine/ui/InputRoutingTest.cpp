@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputRouter.h"
-#include "engine/ui/UiFixture.h"
+#include "tests/engine/ui/UiFixture.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/Template.h"
+#include "engine/render/RenderContext.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputRouter.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/render/RenderContext.h"
-#include "support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 

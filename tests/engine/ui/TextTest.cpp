@@ -5,7 +5,7 @@
 #include "engine/render/RenderContext.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
-#include "support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Input.h"
 #include "engine/ui/InputRouter.h"
-#include "support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 namespace ui_test {
 

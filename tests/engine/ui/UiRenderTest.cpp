@@ -5,7 +5,7 @@
 #include "app/HeadlessHost.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
-#include "support/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 

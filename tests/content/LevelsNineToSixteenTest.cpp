@@ -11,10 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "bridge/AndroidPermissionMgr.h"
 #include "bridge/PlatformServices.h"
-#include "data/DataManager.h"
-#include "data/DebugTool.h"
 #include "data/GameData.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/World.h"
@@ -24,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "flow/GameComponents.h"
 #include "flow/GameManager.h"
+#include "flow/ProcessState.h"
 #include "level/DragCheck.h"
 #include "level/LevelMake.h"
 #include "tests/support/TestWorld.h"
@@ -49,10 +47,8 @@ std::filesystem::path AssetsPlaying(const testing_support::TempDir& dir, int num
 class LevelsNineToSixteenTest : public ::testing::TestWithParam<LevelCase> {
 protected:
     LevelsNineToSixteenTest() {
+        quorvin::ResetProcessState();
         engine::PlayerPrefs::Install(engine::Prefs::Open(dataDir.path()));
-        quorvin::DataManager::Reset();
-        quorvin::DebugTool::isNeedPopLog = true;
-        quorvin::AndroidPermissionMgr::permissionList.clear();
         quorvin::PlatformServicesConfig config;
         config.dataDir = dataDir.path();
         config.appVersion = "content";
@@ -64,10 +60,7 @@ protected:
     ~LevelsNineToSixteenTest() override {
         world.DestroyAll();
         world.Step(kDt);
-        engine::PlayerPrefs::Reset();
-        quorvin::DataManager::Reset();
-        quorvin::DebugTool::isNeedPopLog = true;
-        quorvin::AndroidPermissionMgr::permissionList.clear();
+        quorvin::ResetProcessState();
     }
 
     void Seconds(float s) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/DataManager.h"
+#include "flow/ProcessState.h"
 #include "tests/support/TestWorld.h"
 #include "ui/GlyphCollection.h"
 
@@ -69,12 +70,12 @@ std::vector<ShippedText> AllShippedTexts() {
         }
     }
     // What --collect-glyphs prints, read from the shipped catalogue.
-    quorvin::DataManager::Reset();
+    quorvin::ResetProcessState();
     const quorvin::GlyphList collected = [] {
         testing_support::ScopedResourceRoot assets{kAssets};
         return quorvin::CollectGlyphsFromCatalogue();
     }();
-    quorvin::DataManager::Reset();
+    quorvin::ResetProcessState();
     out.push_back({"quorvin --collect-glyphs", collected.characters, false});
     return out;
 }

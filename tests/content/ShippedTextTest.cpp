@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "data/DataManager.h"
 #include "flow/ProcessState.h"
 #include "tests/support/TestWorld.h"
 #include "ui/GlyphCollection.h"

@@ -11,107 +11,37 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/AndroidPermissionMgr.h"
-#include "bridge/PlatformServices.h"
-#include "data/DataManager.h"
-#include "data/DebugTool.h"
 #include "data/GameData.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/InputRouter.h"
-#include "engine/ui/RectTransform.h"
 #include "flow/GameComponents.h"
 #include "flow/GameManager.h"
-#include "flow/ProcessState.h"
 #include "level/DragCheck.h"
 #include "level/LevelMake.h"
 #include "services/AnalyticsService.h"
+#include "tests/support/ShippedGame.h"
 #include "tests/support/TestWorld.h"
 #include "ui/UISimple.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 using EventList = std::vector<std::pair<std::string, std::string>>;
 
 class GameLoopTest : public ::testing::Test {
 protected:
-    GameLoopTest() {
-        quorvin::ResetProcessState();
-        engine::PlayerPrefs::Install(engine::Prefs::Open(dataDir.path()));
-        quorvin::PlatformServicesConfig config;
-        config.dataDir = dataDir.path();
-        config.appVersion = "e2e";
-        std::string error;
-        services = quorvin::PlatformServices::Install(world, std::move(config), error);
-        EXPECT_NE(services, nullptr) << error;
-        (void)engine::InputRouter::For(world);
-    }
-    ~GameLoopTest() override {
-        world.DestroyAll();
-        world.Step(kDt);
-        quorvin::ResetProcessState();
-    }
-
-    void Seconds(float s) {
-        const double start = world.time();
-        while (world.time() - start < s - 1e-6) world.Step(kDt);
-    }
-    bool StepUntil(const std::function<bool()>& done, float seconds) {
-        const double start = world.time();
-        while (world.time() - start < seconds) {
-            if (done()) return true;
-            world.Step(kDt);
-        }
-        return done();
-    }
-
-    [[nodiscard]] engine::Node& Find(const std::string& path) {
-        const std::size_t slash = path.find('/');
-        engine::Node* root = world.FindRoot(path.substr(0, slash));
-        engine::Node* node = root != nullptr && slash != std::string::npos ? root->Find(path.substr(slash + 1)) : root;
-        if (node == nullptr) throw std::runtime_error("no node " + path);
-        return *node;
-    }
-    // The centre of a UI node's rectangle, in canvas units.
-    [[nodiscard]] engine::Vec2 ScreenPoint(const std::string& path) {
-        engine::Node& node = Find(path);
-        const auto* rect = node.GetComponent<engine::RectTransform>();
-        const engine::Canvas* canvas = engine::Canvas::Of(node);
-        engine::Vec3 corners[4];
-        rect->GetWorldCorners(corners);
-        const engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
-        const engine::Vec4 p = canvas->WorldToCanvas() * engine::Vec4(centre, 1.0f);
-        return {p.x, p.y};
-    }
-    void Push(engine::PointerPhase phase, engine::Vec2 at) {
-        engine::InputRouter::For(world).Push({phase, 0, at});
-        world.Step(kDt);
-    }
-    void Tap(const std::string& path) {
-        const engine::Vec2 at = ScreenPoint(path);
-        Push(engine::PointerPhase::Down, at);
-        Push(engine::PointerPhase::Up, at);
-    }
+    void Seconds(float s) { game.Seconds(s); }
+    bool StepUntil(const std::function<bool()>& done, float seconds) { return game.StepUntil(done, seconds); }
+    [[nodiscard]] engine::Node& Find(const std::string& path) { return game.Find(path); }
+    void Tap(const std::string& path) { game.Tap(path); }
     // Presses the bar's handle, drags it by `dx` canvas units in small steps, and lets go.
-    void Drag(float dx) {
-        engine::Vec2 at = ScreenPoint("HUD/DragBar/BarHandle");
-        Push(engine::PointerPhase::Down, at);
-        const int steps = 10;
-        for (int i = 0; i < steps; ++i) {
-            at.x += dx / steps;
-            Push(engine::PointerPhase::Drag, at);
-        }
-        Push(engine::PointerPhase::Up, at);
-    }
+    void Drag(float dx) { game.DragBarBy(dx); }
 
     [[nodiscard]] EventList Events() {
-        services->WaitIdle();
-        services->analytics().WaitIdle();
+        game.services().WaitIdle();
+        game.services().analytics().WaitIdle();
         EventList events;
-        std::ifstream in(dataDir.path() / "analytics.jsonl");
+        std::ifstream in(game.dataDir() / "analytics.jsonl");
         for (std::string line; std::getline(in, line);) {
             const nlohmann::json r = nlohmann::json::parse(line, nullptr, false);
             if (r.is_object() && r.contains("event") && r.contains("params") && r["params"].contains("level")) {
@@ -120,14 +50,12 @@ protected:
         }
         return events;
     }
-    [[nodiscard]] quorvin::GameManager& flow() { return *quorvin::GameManager::Instance(); }
-    [[nodiscard]] quorvin::GameData& data() { return *quorvin::GameData::Instance(); }
+    [[nodiscard]] quorvin::GameManager& flow() { return game.flow(); }
+    [[nodiscard]] quorvin::GameData& data() { return game.data(); }
 
-    testing_support::TempDir dataDir;
-    engine::ScopedLogCapture logs;
-    testing_support::ScopedResourceRoot assetRoot{QUORVIN_SOURCE_ASSETS};
-    engine::World world;
-    quorvin::PlatformServices* services = nullptr;
+    testing_support::ShippedGame game{std::nullopt};  // a fresh install
+    engine::World& world = game.world();
+    engine::ScopedLogCapture& logs = game.logs();
 };
 
 TEST_F(GameLoopTest, BootsThroughTheLoadingScreenAndPlaysASuccessThenAFailure) {

@@ -9,6 +9,7 @@
 //   game.Seconds(1.0f);
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -37,11 +38,12 @@ class ShippedGame {
 public:
     static constexpr float kDt = 1.0f / 60.0f;
 
-    // `levelId` is the saved progress the game starts from (first-run diamonds, no bonus state).
-    explicit ShippedGame(int levelId) {
+    // `levelId` is the saved progress the game starts from (first-run diamonds, no bonus state);
+    // none starts a fresh install.
+    explicit ShippedGame(std::optional<int> levelId) {
         quorvin::ResetProcessState();
         engine::PlayerPrefs::Install(engine::Prefs::Open(dataDir_.path()));
-        engine::PlayerPrefs::Get().SetString("GameMainData", std::to_string(levelId) + "/50/0/29/0");
+        if (levelId) engine::PlayerPrefs::Get().SetString("GameMainData", std::to_string(*levelId) + "/50/0/29/0");
         quorvin::PlatformServicesConfig config;
         config.dataDir = dataDir_.path();
         config.appVersion = "content";
@@ -114,7 +116,10 @@ public:
     // Presses the bar's handle, drags it to bar value `target` in small steps, and lets go.
     void DragBarTo(float target) {
         auto* bar = Find("HUD/DragBar/BarHandle").GetComponent<quorvin::DragCheck>();
-        const float dx = (target - bar->GetProgress()) * bar->barLength;
+        DragBarBy((target - bar->GetProgress()) * bar->barLength);
+    }
+    // The same, by `dx` canvas units.
+    void DragBarBy(float dx) {
         engine::Vec2 at = ScreenPoint("HUD/DragBar/BarHandle");
         Push(engine::PointerPhase::Down, at);
         const int steps = 10;
@@ -140,6 +145,8 @@ public:
     // Every record logged since construction (stderr is muted meanwhile).
     [[nodiscard]] engine::ScopedLogCapture& logs() { return logs_; }
     [[nodiscard]] engine::World& world() { return world_; }
+    [[nodiscard]] const std::filesystem::path& dataDir() const { return dataDir_.path(); }
+    [[nodiscard]] quorvin::PlatformServices& services() { return *services_; }
     [[nodiscard]] quorvin::GameManager& flow() { return *quorvin::GameManager::Instance(); }
     [[nodiscard]] quorvin::GameData& data() { return *quorvin::GameData::Instance(); }
     [[nodiscard]] quorvin::LevelMake& level() { return *flow().currentLevelMake; }

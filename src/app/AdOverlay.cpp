@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/UiBuild.h"
 
 namespace app {
 
@@ -21,6 +22,13 @@ namespace {
 
 using engine::Color;
 using engine::Vec2;
+using quorvin::ui_build::AddButton;
+using quorvin::ui_build::AddImage;
+using quorvin::ui_build::AddLabel;
+using quorvin::ui_build::Element;
+using quorvin::ui_build::Layout;
+using quorvin::ui_build::Pinned;
+using quorvin::ui_build::Stretch;
 
 // The same tolerance as timed sequences: a countdown summed from float frame steps still ends on
 // the frame that reaches its length.
@@ -44,58 +52,9 @@ constexpr Color kAdMark{0.98f, 0.75f, 0.18f, 1.0f};
 // A full-screen panel that darkened on press would flash the whole screen.
 constexpr Color kNoTint{1.0f, 1.0f, 1.0f, 1.0f};
 
-struct Layout {
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 position{0.0f, 0.0f};
-    Vec2 sizeDelta{100.0f, 100.0f};
-};
-
-constexpr Layout Stretch() { return {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}}; }
-// A fixed-size element pinned at one point of its parent (0..1 each way), its pivot at that point.
-constexpr Layout Pinned(Vec2 at, Vec2 offset, Vec2 size) { return {at, at, at, offset, size}; }
 // The parent's full width less `inset`, at height `y` (0 top, 1 bottom) of it.
 constexpr Layout Across(float y, float offset, float height, float inset = 0.0f) {
     return {{0.0f, y}, {1.0f, y}, {0.5f, y}, {0.0f, offset}, {-inset, height}};
-}
-
-engine::Node& Element(engine::Node& parent, const char* name, const Layout& layout) {
-    engine::Node& node = parent.world().CreateNode(name, &parent);
-    auto& rect = node.AddComponent<engine::RectTransform>();
-    rect.SetPivot(layout.pivot);
-    rect.SetAnchors(layout.anchorMin, layout.anchorMax);
-    rect.SetSizeDelta(layout.sizeDelta);
-    // Last: the anchored position depends on the anchors and the pivot set above.
-    rect.SetAnchoredPosition(layout.position);
-    return node;
-}
-
-engine::Image& AddImage(engine::Node& node, Color color, engine::SpriteShape shape, bool hit) {
-    auto& image = node.AddComponent<engine::Image>();
-    image.color = color;
-    image.shape = shape;
-    image.raycastTarget = hit;
-    return image;
-}
-
-engine::Text& AddLabel(engine::Node& parent, const char* name, const Layout& layout, std::string text,
-                       int fontSize, Color color, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-    engine::Node& node = Element(parent, name, layout);
-    auto& label = node.AddComponent<engine::Text>();
-    label.SetText(std::move(text));
-    label.fontSize = fontSize;
-    label.color = color;
-    label.alignment = alignment;
-    // Labels pass presses to the element under them (the panel's click, the strip's click).
-    label.raycastTarget = false;
-    return label;
-}
-
-engine::Button& AddButton(engine::Node& node, std::function<void(int)> onClick) {
-    auto& button = node.AddComponent<engine::Button>();
-    button.SetOnClick(std::move(onClick));
-    return button;
 }
 
 engine::Node& CanvasRoot(engine::World& world, const char* name, std::int32_t sortingOrder) {

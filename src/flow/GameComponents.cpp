@@ -9,17 +9,14 @@
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/content/Template.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
-#include "flow/GameManager.h"
+#include "flow/RegisterFlowComponents.h"
 #include "level/RegisterLevelComponents.h"
 #include "ui/RegisterUiComponents.h"
 
 namespace quorvin {
 
 std::vector<std::string> GameSceneBuildList() { return {kStartupScene, kMainScene}; }
-
-void RegisterFlowComponents() { engine::ComponentRegistry::Instance().Register<GameManager>(); }
 
 void RegisterGameComponents() {
     engine::RegisterEngineComponents();

@@ -15,8 +15,6 @@ inline constexpr const char* kStartupScene = "Scenes/Startup";
 inline constexpr const char* kMainScene = "Scenes/Main";
 [[nodiscard]] std::vector<std::string> GameSceneBuildList();
 
-// GameManager. Safe to call more than once.
-void RegisterFlowComponents();
 // The engine's components and every game system's. Safe to call more than once.
 void RegisterGameComponents();
 

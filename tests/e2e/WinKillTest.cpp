@@ -7,65 +7,53 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 
-#include "bridge/PlatformServices.h"
 #include "data/GameData.h"
-#include "engine/content/SceneManager.h"
-#include "engine/core/World.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/InputRouter.h"
-#include "engine/ui/RectTransform.h"
-#include "flow/GameComponents.h"
-#include "flow/GameManager.h"
-#include "flow/ProcessState.h"
-#include "level/DragCheck.h"
+#include "engine/prefs/Prefs.h"
 #include "level/LevelMake.h"
+#include "tests/support/ShippedGame.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr const char* kBeforeWin = "1/50/0/29/0";
 constexpr const char* kAfterWin = "2/250/0/29/0";
 
-// The whole game in this process, saving to `dataDir`, played through the UI as in the game loop test.
+// The whole game in this process, saving to `dataDir`, played through the UI. A failure ends the
+// child with exit 3, since a forked test must not return into the test runner.
 class ChildGame {
 public:
     explicit ChildGame(const std::filesystem::path& dataDir) {
-        quorvin::ResetProcessState();
-        engine::PlayerPrefs::Install(engine::Prefs::Open(dataDir));
-        quorvin::PlatformServicesConfig config;
-        config.dataDir = dataDir;
-        config.appVersion = "kill";
-        std::string error;
-        if (quorvin::PlatformServices::Install(world_, std::move(config), error) == nullptr) Fail(error);
-        (void)engine::InputRouter::For(world_);
+        try {
+            game_.emplace(std::nullopt, dataDir);
+        } catch (const std::exception& error) {
+            Fail(error.what());
+        }
     }
 
     // Boots, starts the level, picks the right item and releases the bar at its answer.
     void PlayToTheRelease() {
-        std::string error;
-        if (!quorvin::BootGame(world_, error)) Fail(error);
-        auto* scenes = world_.GetSystem<engine::SceneManager>();
-        Steps(180);
-        if (scenes->activeSceneIndex() != 1) Fail("the loading screen never switched");
-        Steps(72);
-        Tap("HUD/StartBtn");
-        Steps(60);
-        Tap("HUD/Select_0");
-        Steps(42);
-        auto* bar = Find("HUD/DragBar/BarHandle").GetComponent<quorvin::DragCheck>();
-        const quorvin::LevelMake& level = *quorvin::GameManager::Instance()->currentLevelMake;
-        const float target = (level.transValue_right_success - level.transValue_right_min) / level.transDistance_right;
-        Drag((target - bar->GetProgress()) * bar->barLength);
+        try {
+            std::string error;
+            if (!game_->Boot(error)) Fail(error);
+            game_->Tap("HUD/StartBtn");
+            Steps(60);
+            game_->Tap("HUD/Select_0");
+            Steps(42);
+            const quorvin::LevelMake& level = game_->level();
+            game_->DragBarTo((level.transValue_right_success - level.transValue_right_min) / level.transDistance_right);
+        } catch (const std::exception& error) {
+            Fail(error.what());
+        }
     }
 
     void Steps(int frames) {
-        for (int i = 0; i < frames; ++i) world_.Step(kDt);
+        for (int i = 0; i < frames; ++i) game_->world().Step(testing_support::ShippedGame::kDt);
     }
 
     [[noreturn]] static void Fail(const std::string& why) {
@@ -74,41 +62,7 @@ public:
     }
 
 private:
-    engine::Node& Find(const std::string& path) {
-        const std::size_t slash = path.find('/');
-        engine::Node* root = world_.FindRoot(path.substr(0, slash));
-        engine::Node* node = root != nullptr && slash != std::string::npos ? root->Find(path.substr(slash + 1)) : root;
-        if (node == nullptr) Fail("no node " + path);
-        return *node;
-    }
-    engine::Vec2 ScreenPoint(const std::string& path) {
-        engine::Node& node = Find(path);
-        engine::Vec3 corners[4];
-        node.GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
-        const engine::Vec4 p = engine::Canvas::Of(node)->WorldToCanvas() * engine::Vec4((corners[0] + corners[2]) * 0.5f, 1.0f);
-        return {p.x, p.y};
-    }
-    void Push(engine::PointerPhase phase, engine::Vec2 at) {
-        engine::InputRouter::For(world_).Push({phase, 0, at});
-        world_.Step(kDt);
-    }
-    void Tap(const std::string& path) {
-        const engine::Vec2 at = ScreenPoint(path);
-        Push(engine::PointerPhase::Down, at);
-        Push(engine::PointerPhase::Up, at);
-    }
-    void Drag(float dx) {
-        engine::Vec2 at = ScreenPoint("HUD/DragBar/BarHandle");
-        Push(engine::PointerPhase::Down, at);
-        for (int i = 0; i < 10; ++i) {
-            at.x += dx / 10;
-            Push(engine::PointerPhase::Drag, at);
-        }
-        Push(engine::PointerPhase::Up, at);
-    }
-
-    testing_support::ScopedResourceRoot assetRoot_{QUORVIN_SOURCE_ASSETS};
-    engine::World world_;
+    std::optional<testing_support::ShippedGame> game_;
 };
 
 // Runs the game in a child that kills itself `framesAfterRelease` frames after the release, or

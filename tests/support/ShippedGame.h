@@ -39,13 +39,15 @@ public:
     static constexpr float kDt = 1.0f / 60.0f;
 
     // `levelId` is the saved progress the game starts from (first-run diamonds, no bonus state);
-    // none starts a fresh install.
-    explicit ShippedGame(std::optional<int> levelId) {
+    // none starts a fresh install. Saves go to a temporary dir, or to `dataDir` when given (a test
+    // that reads them after the game is gone).
+    explicit ShippedGame(std::optional<int> levelId, std::filesystem::path dataDir = {})
+        : dataPath_(dataDir.empty() ? ownDataDir_.path() : std::move(dataDir)) {
         quorvin::ResetProcessState();
-        engine::PlayerPrefs::Install(engine::Prefs::Open(dataDir_.path()));
+        engine::PlayerPrefs::Install(engine::Prefs::Open(dataPath_));
         if (levelId) engine::PlayerPrefs::Get().SetString("GameMainData", std::to_string(*levelId) + "/50/0/29/0");
         quorvin::PlatformServicesConfig config;
-        config.dataDir = dataDir_.path();
+        config.dataDir = dataPath_;
         config.appVersion = "content";
         std::string error;
         services_ = quorvin::PlatformServices::Install(world_, std::move(config), error);
@@ -145,7 +147,7 @@ public:
     // Every record logged since construction (stderr is muted meanwhile).
     [[nodiscard]] engine::ScopedLogCapture& logs() { return logs_; }
     [[nodiscard]] engine::World& world() { return world_; }
-    [[nodiscard]] const std::filesystem::path& dataDir() const { return dataDir_.path(); }
+    [[nodiscard]] const std::filesystem::path& dataDir() const { return dataPath_; }
     [[nodiscard]] quorvin::PlatformServices& services() { return *services_; }
     [[nodiscard]] quorvin::GameManager& flow() { return *quorvin::GameManager::Instance(); }
     [[nodiscard]] quorvin::GameData& data() { return *quorvin::GameData::Instance(); }
@@ -153,7 +155,8 @@ public:
 
 private:
     engine::ScopedLogCapture logs_;  // first in, last out: teardown messages are captured too
-    TempDir dataDir_;
+    TempDir ownDataDir_;
+    std::filesystem::path dataPath_;
     std::unique_ptr<app::HeadlessHost> host_;  // outlives the world's renderer, which draws through it
     ScopedResourceRoot assetRoot_{QUORVIN_SOURCE_ASSETS};
     engine::World world_;

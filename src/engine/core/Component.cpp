@@ -2,12 +2,40 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Node.h"
+#include "engine/core/SlabPool.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
-World& Component::world() const { return node_->world(); }
+namespace {
+// Under AddressSanitizer every component gets its own heap block, so a use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+}  // namespace
 
+void* Component::operator new(std::size_t size) {
+    if constexpr (kPooled) return SlabPool::ForComponents().Allocate(size);
+    return ::operator new(size);
+}
+
+void Component::operator delete(void* block, std::size_t size) noexcept {
+    if constexpr (kPooled) {
+        SlabPool::ForComponents().Free(block, size);
+    } else {
+        ::operator delete(block, size);
+    }
+}
+
+World& Component::world() const { return node_->world(); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

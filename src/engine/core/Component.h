@@ -1,7 +1,9 @@
 #pragma once
 // Base of every behaviour attached to a node. The engine calls the protected hooks;
 // an override never calls its base.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "engine/core/Sequence.h"
@@ -20,6 +22,15 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+
+    // Components live in one shared pool, side by side in the order they are made, so the frame's
+    // walk over a big scene reads memory in order (see SlabPool).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept {
+        ::operator delete(block, size, alignment);
+    }
 
     [[nodiscard]] Node& node() const { return *node_; }
     [[nodiscard]] World& world() const;

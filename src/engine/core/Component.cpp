@@ -31,7 +31,7 @@ void Component::operator delete(void* block, std::size_t size) noexcept {
     if constexpr (kPooled) {
         SlabPool::ForComponents().Free(block, size);
     } else {
-        ::operator delete(block, size);
+        ::operator delete(block);
     }
 }
 

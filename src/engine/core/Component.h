@@ -28,8 +28,8 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size) noexcept;
     static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
-    static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept {
-        ::operator delete(block, size, alignment);
+    static void operator delete(void* block, std::size_t /*size*/, std::align_val_t alignment) noexcept {
+        ::operator delete(block, alignment);
     }
 
     [[nodiscard]] Node& node() const { return *node_; }

@@ -26,7 +26,7 @@ void* SlabPool::Carve(SizeClass& sizeClass, std::size_t blockBytes) {
         // The old slab's tail (less than one block) is left unused.
         const std::size_t slabBytes = std::max(sizeClass.nextSlabBytes, blockBytes);
         slabs_.reserve(slabs_.size() + 1);
-        auto slab = std::make_unique_for_overwrite<std::byte[]>(slabBytes);
+        std::unique_ptr<std::byte[]> slab(new std::byte[slabBytes]);  // left unset: blocks are written when used
         sizeClass.cursor = slab.get();
         sizeClass.end = slab.get() + slabBytes;
         slabs_.push_back(std::move(slab));
@@ -41,7 +41,7 @@ void* SlabPool::Carve(SizeClass& sizeClass, std::size_t blockBytes) {
 void SlabPool::Free(void* block, std::size_t size) noexcept {
     if (block == nullptr) return;
     if (size > kLargest) {
-        ::operator delete(block, size);
+        ::operator delete(block);
         return;
     }
     const std::size_t blockBytes = RoundUp(std::max<std::size_t>(size, 1), kGranule);

@@ -159,24 +159,37 @@ void World::NoteCallableChange(Component& c) const {
     c.callableAtPhaseStart_ = c.isActiveAndEnabled();
 }
 
+bool World::WasCallableAtPhaseStart(const Component& c) const {
+    return c.changedInPhase_ != phase_ || c.callableAtPhaseStart_;
+}
+
 bool World::CallableInPhase(const Component& c) const {
-    return c.started_ && c.isActiveAndEnabled() && (c.changedInPhase_ != phase_ || c.callableAtPhaseStart_);
+    return c.started_ && c.isActiveAndEnabled() && WasCallableAtPhaseStart(c);
 }
 
 namespace {
-// Components are separate heap objects: in a big scene each visit is a cache miss unless the next
-// few are already on their way.
+// Even with components side by side, a visit that waits for its memory costs more than the call:
+// the next few are asked for ahead of time.
 constexpr std::size_t kPrefetchAhead = 32;
 void PrefetchAhead(const std::vector<Component*>& list, std::size_t i) {
     if (i + kPrefetchAhead < list.size()) __builtin_prefetch(list[i + kPrefetchAhead]);
 }
-
-// Drops what the phase found it need not visit again; the order of the rest is kept.
-template <typename Drop>
-void Prune(std::vector<Component*>& list, Drop drop) {
-    list.erase(std::remove_if(list.begin(), list.end(), drop), list.end());
-}
 }  // namespace
+
+template <void (Component::*Hook)(float), bool Component::*Skips>
+void World::RunUpdatePhase(std::vector<Component*>& list, float dt) {
+    BeginPhase();
+    bool prune = false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        PrefetchAhead(list, i);
+        Component* c = list[i];
+        if (!CallableInPhase(*c)) continue;
+        (c->*Hook)(dt);
+        prune |= c->*Skips;
+    }
+    // Drops what found it need not be visited again; the order of the rest is kept.
+    if (prune && !orderDirty_) std::erase_if(list, [](const Component* c) { return c->*Skips; });
+}
 
 void World::Step(float dt) {
     inFrame_ = true;
@@ -192,37 +205,16 @@ void World::Step(float dt) {
     BeginPhase();
     for (std::size_t i = 0; i < notStarted_.size(); ++i) {
         Component* c = notStarted_[i];
-        if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
-        if (c->changedInPhase_ == phase_ && !c->callableAtPhaseStart_) continue;
+        if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled() || !WasCallableAtPhaseStart(*c)) continue;
         c->started_ = true;
         c->Start();
     }
-    if (!orderDirty_) Prune(notStarted_, [](const Component* c) { return c->started_ || c->destroyed_; });
+    if (!orderDirty_) std::erase_if(notStarted_, [](const Component* c) { return c->started_ || c->destroyed_; });
 
-    BeginPhase();
-    bool pruneUpdaters = false;
-    for (std::size_t i = 0; i < updaters_.size(); ++i) {
-        PrefetchAhead(updaters_, i);
-        Component* c = updaters_[i];
-        if (!CallableInPhase(*c)) continue;
-        c->Update(dt);
-        pruneUpdaters |= c->noUpdate_;
-    }
-    if (pruneUpdaters && !orderDirty_) Prune(updaters_, [](const Component* c) { return c->noUpdate_; });
-
+    RunUpdatePhase<&Component::Update, &Component::noUpdate_>(updaters_, dt);
     sequences_.ResumeDue(time_, frame_);
     tweens_->Advance(dt);
-
-    BeginPhase();
-    bool pruneLate = false;
-    for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) {
-        PrefetchAhead(lateUpdaters_, i);
-        Component* c = lateUpdaters_[i];
-        if (!CallableInPhase(*c)) continue;
-        c->LateUpdate(dt);
-        pruneLate |= c->noLateUpdate_;
-    }
-    if (pruneLate && !orderDirty_) Prune(lateUpdaters_, [](const Component* c) { return c->noLateUpdate_; });
+    RunUpdatePhase<&Component::LateUpdate, &Component::noLateUpdate_>(lateUpdaters_, dt);
 
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->CheckTriggers(*this);
     FlushDestroys();

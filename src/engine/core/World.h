@@ -113,7 +113,11 @@ private:
     // time that changes during the phase.
     void BeginPhase();
     void NoteCallableChange(Component& component) const;
+    [[nodiscard]] bool WasCallableAtPhaseStart(const Component& component) const;
     [[nodiscard]] bool CallableInPhase(const Component& component) const;
+    // One Update-like phase over its list; a component whose hook is the empty default leaves the list.
+    template <void (Component::*Hook)(float), bool Component::*Skips>
+    void RunUpdatePhase(std::vector<Component*>& list, float dt);
     std::uint64_t NextNodeId() { return nextNodeId_++; }
 
     double time_ = 0.0;

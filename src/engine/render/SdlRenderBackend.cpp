@@ -32,6 +32,7 @@ constexpr std::uint64_t kEvictAfterFrames = 300;
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 SDL_Color ToSdl(const Color& c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+SDL_Vertex ToSdlVertex(const ScreenVertex& v) { return SDL_Vertex{{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}}; }
 
 SDL_Rect ToRect(const PixelRect& r) {
     return SDL_Rect{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
@@ -110,7 +111,7 @@ struct SdlRenderBackend::Impl {
             FlushSpans();
             for (int k = 0; k < 3; ++k) {
                 indices.push_back(static_cast<int>(vertices.size()));
-                vertices.push_back(SDL_Vertex{{v[k]->position.x, v[k]->position.y}, ToSdl(v[k]->color), {v[k]->uv.x, v[k]->uv.y}});
+                vertices.push_back(ToSdlVertex(*v[k]));
             }
         }
         FlushSpans();
@@ -215,19 +216,11 @@ void SdlRenderBackend::Submit(const RenderContext& context) {
         }
         impl_->vertices.clear();
         impl_->indices.clear();
-        for (std::uint32_t i = 0; i < batch.vertexCount; ++i) {
-            const ScreenVertex& v = vertices[batch.firstVertex + i];
-            impl_->vertices.push_back(SDL_Vertex{{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
-        }
+        for (std::uint32_t i = 0; i < batch.vertexCount; ++i) impl_->vertices.push_back(ToSdlVertex(vertices[batch.firstVertex + i]));
         for (std::uint32_t i = 0; i < batch.indexCount; ++i) {
             impl_->indices.push_back(static_cast<int>(indices[batch.firstIndex + i]));
         }
-        if (SDL_RenderGeometry(impl_->renderer, texture, impl_->vertices.data(), static_cast<int>(impl_->vertices.size()),
-                               impl_->indices.data(), static_cast<int>(impl_->indices.size())) != 0 &&
-            !impl_->warnedGeometry) {
-            impl_->warnedGeometry = true;
-            Log::Error(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
-        }
+        impl_->FlushGeometry(texture);
     }
 }
 

@@ -13,7 +13,7 @@
 namespace fuzz_support {
 
 inline void QuietWithShippedAssets() {
-    engine::Log::SetStderrEnabled(false);
+    engine::Log::SetStderrThreshold(engine::LogLevel::Off);
     engine::Resources::SetRoot(QUORVIN_SOURCE_ASSETS);
 }
 

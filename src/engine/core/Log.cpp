@@ -12,7 +12,6 @@ struct LogState {
     std::recursive_mutex dispatch;
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
-    bool stderrEnabled = true;
     LogLevel threshold = LogLevel::Info;
     LogLevel stderrThreshold = LogLevel::Info;
 };
@@ -34,7 +33,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     {
         std::lock_guard lock(state.mutex);
         if (level < state.threshold || level == LogLevel::Off) return;
-        if (state.stderrEnabled && level >= state.stderrThreshold) {
+        if (level >= state.stderrThreshold) {
             std::fprintf(stderr, "[%s] %.*s\n", LevelName(level).data(), static_cast<int>(message.size()),
                          message.data());
         }
@@ -74,11 +73,6 @@ void Log::SetStderrThreshold(LogLevel level) {
     State().stderrThreshold = level;
 }
 
-void Log::SetStderrEnabled(bool enabled) {
-    std::lock_guard lock(State().mutex);
-    State().stderrEnabled = enabled;
-}
-
 std::string_view Log::LevelName(LogLevel level) {
     switch (level) {
         case LogLevel::Info: return "info";
@@ -102,9 +96,9 @@ bool Log::ParseLevel(std::string_view text, LogLevel& out) {
 ScopedLogCapture::ScopedLogCapture() {
     {
         std::lock_guard lock(State().mutex);
-        previousStderr_ = State().stderrEnabled;
+        previousStderrThreshold_ = State().stderrThreshold;
         previousThreshold_ = State().threshold;
-        State().stderrEnabled = false;
+        State().stderrThreshold = LogLevel::Off;
         State().threshold = LogLevel::Info;
     }
     sinkId_ = Log::AddSink([this](const LogRecord& record) {
@@ -116,7 +110,7 @@ ScopedLogCapture::ScopedLogCapture() {
 ScopedLogCapture::~ScopedLogCapture() {
     Log::RemoveSink(sinkId_);
     std::lock_guard lock(State().mutex);
-    State().stderrEnabled = previousStderr_;
+    State().stderrThreshold = previousStderrThreshold_;
     State().threshold = previousThreshold_;
 }
 

@@ -32,9 +32,8 @@ public:
     // Standard error is the default sink; hosts add a file, tests a capture.
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
-    static void SetStderrEnabled(bool enabled);
     // Standard error shows only records at or above this level (the other sinks get them all):
-    // a player's terminal stays quiet while the log file keeps the details.
+    // a player's terminal stays quiet while the log file keeps the details. Off silences it.
     static void SetStderrThreshold(LogLevel level);
 
     [[nodiscard]] static std::string_view LevelName(LogLevel level);
@@ -58,7 +57,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<LogRecord> records_;
     int sinkId_ = -1;
-    bool previousStderr_ = true;
+    LogLevel previousStderrThreshold_ = LogLevel::Info;
     LogLevel previousThreshold_ = LogLevel::Info;
 };
 

@@ -112,7 +112,10 @@ bool Node::IsDescendantOf(const Node& ancestor) const {
 }
 
 void Node::RefreshActiveInHierarchy() {
-    activeInHierarchy_ = active_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    const bool now = active_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    // A node's flag follows from its own and its parent's alone: if this one holds, the subtree does.
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
     for (auto& c : components_) {
         if (c->nodeActive_ == activeInHierarchy_) continue;
         world_->NoteCallableChange(*c);

@@ -112,19 +112,19 @@ std::filesystem::path Resources::ResolveRoot(const AssetRootCandidates& c, std::
     }
     if (c.env && !c.env->empty()) {
         if (IsDirectory(*c.env)) return std::filesystem::path(*c.env);
-        error = c.envName + "=" + *c.env + " is not a directory";
+        error = c.app.assetsVariable + "=" + *c.env + " is not a directory";
         return {};
     }
     std::vector<std::filesystem::path> tried;
     if (!c.executableDir.empty()) {
-        if (!c.appFolder.empty()) tried.push_back(c.executableDir.parent_path() / "share" / c.appFolder / "assets");
+        if (!c.app.folderName.empty()) tried.push_back(c.executableDir.parent_path() / "share" / c.app.folderName / "assets");
         tried.push_back(c.executableDir / "assets");
     }
     if (!c.sourceTree.empty()) tried.push_back(c.sourceTree);
     for (const auto& candidate : tried) {
         if (IsDirectory(candidate)) return candidate;
     }
-    error = "no asset root: pass --assets or set " + c.envName + " (tried";
+    error = "no asset root: pass --assets or set " + c.app.assetsVariable + " (tried";
     for (const auto& candidate : tried) error += " " + candidate.string();
     error += ")";
     return {};
@@ -138,8 +138,7 @@ std::filesystem::path Resources::ResolveRoot(const std::optional<std::filesystem
     c.env = platform::GetEnv(app.assetsVariable.c_str());
     c.executableDir = platform::ExecutableDir();
     c.sourceTree = sourceTree;
-    c.envName = app.assetsVariable;
-    c.appFolder = app.folderName;
+    c.app = app;
     return ResolveRoot(c, error);
 }
 

@@ -28,14 +28,13 @@ struct TextDocument {
 };
 
 // Where the asset root may come from, in the order they are consulted.
-// The names (the variable, the installed folder) are the program's, handed in by it.
+// The names (the variable, the installed folder) are the program's identity, handed in by it.
 struct AssetRootCandidates {
     std::optional<std::filesystem::path> flag;  // --assets
     std::optional<std::string> env;             // the value of the program's assets variable
     std::filesystem::path executableDir;        // <exe>/../share/<app>/assets, then <exe>/assets
     std::filesystem::path sourceTree;           // the checkout's assets folder (development builds)
-    std::string envName;                        // the variable's name, for messages
-    std::string appFolder;                      // <app> in the installed layout
+    platform::AppIdentity app;                  // <app> in the installed layout, the variable's name for messages
 };
 
 class Resources {

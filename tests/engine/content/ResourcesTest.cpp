@@ -144,13 +144,13 @@ TEST(Resources, RootResolutionOrder) {
         std::filesystem::path expected;  // empty: an error
     };
     const Case cases[] = {
-        {"flag first", {flag.path(), env.path().string(), bin, source.path(), kVar, "quorvin"}, flag.path()},
-        {"then the environment", {std::nullopt, env.path().string(), bin, source.path(), kVar, "quorvin"}, env.path()},
-        {"then share/quorvin/assets", {std::nullopt, std::nullopt, bin, source.path(), kVar, "quorvin"}, exe.path() / "share/quorvin/assets"},
-        {"then the source tree", {std::nullopt, std::nullopt, flag.path() / "nowhere", source.path(), kVar, "quorvin"}, source.path()},
-        {"a flag that is no directory", {flag.path() / "missing", env.path().string(), bin, source.path(), kVar, "quorvin"}, {}},
-        {"a variable that is no directory", {std::nullopt, (env.path() / "missing").string(), bin, source.path(), kVar, "quorvin"}, {}},
-        {"nothing found", {std::nullopt, std::nullopt, flag.path() / "x", source.path() / "y", kVar, "quorvin"}, {}},
+        {"flag first", {flag.path(), env.path().string(), bin, source.path(), {"quorvin", kVar}}, flag.path()},
+        {"then the environment", {std::nullopt, env.path().string(), bin, source.path(), {"quorvin", kVar}}, env.path()},
+        {"then share/quorvin/assets", {std::nullopt, std::nullopt, bin, source.path(), {"quorvin", kVar}}, exe.path() / "share/quorvin/assets"},
+        {"then the source tree", {std::nullopt, std::nullopt, flag.path() / "nowhere", source.path(), {"quorvin", kVar}}, source.path()},
+        {"a flag that is no directory", {flag.path() / "missing", env.path().string(), bin, source.path(), {"quorvin", kVar}}, {}},
+        {"a variable that is no directory", {std::nullopt, (env.path() / "missing").string(), bin, source.path(), {"quorvin", kVar}}, {}},
+        {"nothing found", {std::nullopt, std::nullopt, flag.path() / "x", source.path() / "y", {"quorvin", kVar}}, {}},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -162,7 +162,7 @@ TEST(Resources, RootResolutionOrder) {
     }
     std::filesystem::remove_all(exe.path() / "share");
     std::string error;
-    EXPECT_EQ(Resources::ResolveRoot({std::nullopt, std::nullopt, bin, source.path(), kVar, "quorvin"}, error), bin / "assets");
+    EXPECT_EQ(Resources::ResolveRoot({std::nullopt, std::nullopt, bin, source.path(), {"quorvin", kVar}}, error), bin / "assets");
 }
 
 }  // namespace

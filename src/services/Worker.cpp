@@ -1,22 +1,41 @@
 #include "services/Worker.h"
 
-// The threaded worker; the browser build has its own in Worker_web.cpp.
-#ifndef __EMSCRIPTEN__
-
-#include <cassert>
 #include <exception>
-#include <vector>
 
 namespace services {
 
-Worker::Worker(std::shared_ptr<const Clock> clock, AtStop atStop, ErrorHandler onTaskError)
-    : clock_(std::move(clock)), atStop_(atStop), onTaskError_(std::move(onTaskError)), thread_([this] { Run(); }) {}
-
+// What both builds share; the rest is the threaded worker below, or Worker_web.cpp in the browser.
 Worker::~Worker() { Stop(); }
 
 void Worker::PostAfter(double seconds, std::function<void()> task) {
     PostAt(clock_->Now() + (seconds > 0.0 ? seconds : 0.0), std::move(task));
 }
+
+bool Worker::HasDueTaskLocked() const {
+    return !tasks_.empty() && tasks_.begin()->first.first <= clock_->Now();
+}
+
+void Worker::RunTask(std::function<void()>& task) {
+    try {
+        task();
+    } catch (const std::exception& error) {
+        // A throwing listener must not take the whole game down with the worker.
+        if (onTaskError_) onTaskError_(std::string("a service callback threw: ") + error.what());
+    } catch (...) {
+        if (onTaskError_) onTaskError_("a service callback threw a non-standard exception");
+    }
+}
+
+}  // namespace services
+
+#ifndef __EMSCRIPTEN__
+
+#include <cassert>
+
+namespace services {
+
+Worker::Worker(std::shared_ptr<const Clock> clock, AtStop atStop, ErrorHandler onTaskError)
+    : clock_(std::move(clock)), atStop_(atStop), onTaskError_(std::move(onTaskError)), thread_([this] { Run(); }) {}
 
 void Worker::PostAt(double due, std::function<void()> task) {
     {
@@ -25,10 +44,6 @@ void Worker::PostAt(double due, std::function<void()> task) {
         tasks_.emplace(Key{due, nextOrder_++}, std::move(task));
     }
     wake_.notify_all();
-}
-
-bool Worker::HasDueTaskLocked() const {
-    return !tasks_.empty() && tasks_.begin()->first.first <= clock_->Now();
 }
 
 void Worker::WaitIdle() {
@@ -58,14 +73,7 @@ void Worker::Run() {
             auto node = tasks_.extract(tasks_.begin());
             taskRunning_ = true;
             lock.unlock();
-            try {
-                node.mapped()();
-            } catch (const std::exception& error) {
-                // A throwing listener must not take the whole game down with the thread.
-                if (onTaskError_) onTaskError_(std::string("a service callback threw: ") + error.what());
-            } catch (...) {
-                if (onTaskError_) onTaskError_("a service callback threw a non-standard exception");
-            }
+            RunTask(node.mapped());
             // Captures are released before the lock is taken again: their destructors may post.
             node = {};
             lock.lock();

@@ -54,9 +54,12 @@ public:
 private:
     using Key = std::pair<double, std::uint64_t>;  // due time, posting order
 
-    void Run();
     [[nodiscard]] bool HasDueTaskLocked() const;
-#ifdef __EMSCRIPTEN__
+    // Runs one task; what it throws goes to the error handler.
+    void RunTask(std::function<void()>& task);
+#ifndef __EMSCRIPTEN__
+    void Run();
+#else
     void RunDueTasks();
     void ScheduleWake(double due);
     static void Wake(void* token);

@@ -6,7 +6,6 @@
 #include <emscripten.h>
 
 #include <cmath>
-#include <exception>
 
 #include "services/Worker.h"
 
@@ -15,19 +14,11 @@ namespace services {
 Worker::Worker(std::shared_ptr<const Clock> clock, AtStop atStop, ErrorHandler onTaskError)
     : clock_(std::move(clock)), atStop_(atStop), onTaskError_(std::move(onTaskError)) {}
 
-Worker::~Worker() { Stop(); }
-
-void Worker::PostAfter(double seconds, std::function<void()> task) {
-    PostAt(clock_->Now() + (seconds > 0.0 ? seconds : 0.0), std::move(task));
-}
-
 void Worker::PostAt(double due, std::function<void()> task) {
     if (stopping_) return;
     tasks_.emplace(Key{due, nextOrder_++}, std::move(task));
     ScheduleWake(due);
 }
-
-bool Worker::HasDueTaskLocked() const { return !tasks_.empty() && tasks_.begin()->first.first <= clock_->Now(); }
 
 void Worker::ScheduleWake(double due) {
     // A manual clock gives no real delay: such tasks run from WaitIdle().
@@ -48,13 +39,7 @@ void Worker::RunDueTasks() {
     while (HasDueTaskLocked() && !(stopping_ && atStop_ == AtStop::Drop)) {
         auto node = tasks_.extract(tasks_.begin());
         taskRunning_ = true;
-        try {
-            node.mapped()();
-        } catch (const std::exception& error) {
-            if (onTaskError_) onTaskError_(std::string("a service callback threw: ") + error.what());
-        } catch (...) {
-            if (onTaskError_) onTaskError_("a service callback threw a non-standard exception");
-        }
+        RunTask(node.mapped());
         node = {};
         taskRunning_ = false;
     }
@@ -74,8 +59,6 @@ void Worker::Stop() {
     self_.reset();
     dropped.clear();
 }
-
-void Worker::Run() {}
 
 }  // namespace services
 

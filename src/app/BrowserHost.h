@@ -28,6 +28,10 @@ public:
     [[nodiscard]] bool paused() const override;
     [[nodiscard]] std::function<void()> SavedDataHook() override;
 
+    // What a page keeps of its window's events: a page does not quit (Esc would only freeze it),
+    // and F12 belongs to the browser.
+    [[nodiscard]] static HostEvents PageEvents(HostEvents window);
+
 private:
     BrowserHost();
     struct Impl;

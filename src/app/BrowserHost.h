@@ -24,7 +24,6 @@ public:
     [[nodiscard]] engine::RenderBackend& backend() override;
     [[nodiscard]] HostEvents Poll(const engine::Renderer& renderer, const PointerSink& sink) override;
     void Present() override;
-    [[nodiscard]] bool interactive() const override { return true; }
     [[nodiscard]] bool paused() const override;
     [[nodiscard]] std::function<void()> SavedDataHook() override;
 

@@ -49,8 +49,6 @@ constexpr Color kBadge{1.0f, 1.0f, 1.0f, 0.18f};
 constexpr Color kBannerStrip{0.95f, 0.95f, 0.93f, 1.0f};
 constexpr Color kBannerInk{0.2f, 0.22f, 0.28f, 1.0f};
 constexpr Color kAdMark{0.98f, 0.75f, 0.18f, 1.0f};
-// A full-screen panel that darkened on press would flash the whole screen.
-constexpr Color kNoTint{1.0f, 1.0f, 1.0f, 1.0f};
 
 // The parent's full width less `inset`, at height `y` (0 top, 1 bottom) of it.
 constexpr Layout Across(float y, float offset, float height, float inset = 0.0f) {
@@ -203,7 +201,8 @@ void BuildScreen(engine::World& world, const services::AdPresentation& ad, servi
     // The panel covers the whole view, so no press reaches the game while the ad is up.
     engine::Node& panel = Element(root, AdOverlay::kPanelName, Stretch());
     AddImage(panel, kShade, engine::SpriteShape::Rect, true);
-    AddButton(panel, [&screen](int) { screen.Click(); }).pressedColor = kNoTint;
+    // Untinted: a full-screen panel that darkened on press would flash the whole screen.
+    AddButton(panel, [&screen](int) { screen.Click(); }, false);
 
     engine::Node& card = Element(panel, "AdCard", Pinned({0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 900.0f}));
     AddImage(card, kCard, engine::SpriteShape::RoundedRect, false).cornerRadius = 40.0f;

@@ -25,6 +25,7 @@ using engine::Vec2;
 using quorvin::ui_build::AddButton;
 using quorvin::ui_build::AddImage;
 using quorvin::ui_build::AddLabel;
+using quorvin::ui_build::CanvasRoot;
 using quorvin::ui_build::Element;
 using quorvin::ui_build::Layout;
 using quorvin::ui_build::Pinned;
@@ -53,14 +54,6 @@ constexpr Color kAdMark{0.98f, 0.75f, 0.18f, 1.0f};
 // The parent's full width less `inset`, at height `y` (0 top, 1 bottom) of it.
 constexpr Layout Across(float y, float offset, float height, float inset = 0.0f) {
     return {{0.0f, y}, {1.0f, y}, {0.5f, y}, {0.0f, offset}, {-inset, height}};
-}
-
-engine::Node& CanvasRoot(engine::World& world, const char* name, std::int32_t sortingOrder) {
-    engine::Node& root = world.CreateNode(name);
-    // A scene change while an ad is up must not take the ad away unanswered.
-    root.SetSurvivesSceneChange(true);
-    root.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
-    return root;
 }
 
 const char* KindTitle(const services::AdPresentation& ad) {
@@ -195,6 +188,7 @@ void BuildScreen(engine::World& world, const services::AdPresentation& ad, servi
         }
     }
 
+    // Its own root: a scene change while an ad is up must not take the ad away unanswered.
     engine::Node& root = CanvasRoot(world, AdOverlay::kScreenName, AdOverlay::kSortingOrder);
     auto& screen = root.AddComponent<AdScreen>(std::move(reply), ad.placementId, ad.lengthSeconds, displayOnly);
 

@@ -5,7 +5,6 @@
 #include "engine/core/Input.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -96,10 +95,7 @@ std::uint64_t LogRing::version() const {
 
 LogViewer& LogViewer::Install(engine::World& world) {
     if (LogViewer* existing = Of(world)) return *existing;
-    engine::Node& root = world.CreateNode(kRootName);
-    root.SetSurvivesSceneChange(true);
-    root.AddComponent<engine::Canvas>().sortingOrder = kSortingOrder;
-    return root.AddComponent<LogViewer>();
+    return ub::CanvasRoot(world, kRootName, kSortingOrder).AddComponent<LogViewer>();
 }
 
 LogViewer* LogViewer::Of(engine::World& world) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 #include "ui/UiBuild.h"
 
 namespace app {
@@ -39,12 +40,9 @@ Color LevelColor(engine::LogLevel level) {
 
 // The first `count` characters of UTF-8 text, cut on a character boundary.
 std::string Head(const std::string& text, std::size_t count) {
-    std::size_t i = 0;
-    for (std::size_t n = 0; i < text.size() && n < count; ++n) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-    }
-    return i < text.size() ? text.substr(0, i) + "…" : text;
+    std::size_t end = 0;
+    for (std::size_t n = 0; end < text.size() && n < count; ++n) end += engine::Utf8Length(text, end);
+    return end < text.size() ? text.substr(0, end) + "…" : text;
 }
 
 // Drags on the list scroll it: up shows older lines.

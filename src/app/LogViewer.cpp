@@ -81,14 +81,19 @@ void LogRing::Clear() {
     ++version_;
 }
 
-std::vector<engine::LogRecord> LogRing::Snapshot() const {
+LogRing::View LogRing::Snapshot() const {
     std::lock_guard lock(mutex_);
-    return {records_.begin(), records_.end()};
+    return {{records_.begin(), records_.end()}, version_};
 }
 
 std::uint64_t LogRing::version() const {
     std::lock_guard lock(mutex_);
     return version_;
+}
+
+std::size_t LogRing::size() const {
+    std::lock_guard lock(mutex_);
+    return records_.size();
 }
 
 LogViewer& LogViewer::Install(engine::World& world) {
@@ -135,7 +140,7 @@ void LogViewer::Clear() {
 }
 
 void LogViewer::Scroll(int lines) {
-    const int total = static_cast<int>(ring_->Snapshot().size());
+    const int total = static_cast<int>(ring_->size());
     scrollBack_ = std::clamp(scrollBack_ + lines, 0, std::max(0, total - kRows));
     Redraw();
 }
@@ -188,8 +193,8 @@ void LogViewer::Build() {
 }
 
 void LogViewer::Redraw() {
-    const std::vector<engine::LogRecord> records = ring_->Snapshot();
-    shownVersion_ = ring_->version();
+    const auto [records, version] = ring_->Snapshot();
+    shownVersion_ = version;
     shownScroll_ = scrollBack_;
     // The newest line at the bottom row, or `scrollBack_` lines above it.
     const int end = static_cast<int>(records.size()) - scrollBack_;

@@ -25,6 +25,7 @@ using engine::Vec2;
 using quorvin::ui_build::AddButton;
 using quorvin::ui_build::AddImage;
 using quorvin::ui_build::AddLabel;
+using quorvin::ui_build::CanvasRoot;
 using quorvin::ui_build::Element;
 using quorvin::ui_build::Layout;
 using quorvin::ui_build::Pinned;
@@ -49,20 +50,10 @@ constexpr Color kBadge{1.0f, 1.0f, 1.0f, 0.18f};
 constexpr Color kBannerStrip{0.95f, 0.95f, 0.93f, 1.0f};
 constexpr Color kBannerInk{0.2f, 0.22f, 0.28f, 1.0f};
 constexpr Color kAdMark{0.98f, 0.75f, 0.18f, 1.0f};
-// A full-screen panel that darkened on press would flash the whole screen.
-constexpr Color kNoTint{1.0f, 1.0f, 1.0f, 1.0f};
 
 // The parent's full width less `inset`, at height `y` (0 top, 1 bottom) of it.
 constexpr Layout Across(float y, float offset, float height, float inset = 0.0f) {
     return {{0.0f, y}, {1.0f, y}, {0.5f, y}, {0.0f, offset}, {-inset, height}};
-}
-
-engine::Node& CanvasRoot(engine::World& world, const char* name, std::int32_t sortingOrder) {
-    engine::Node& root = world.CreateNode(name);
-    // A scene change while an ad is up must not take the ad away unanswered.
-    root.SetSurvivesSceneChange(true);
-    root.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
-    return root;
 }
 
 const char* KindTitle(const services::AdPresentation& ad) {
@@ -197,13 +188,15 @@ void BuildScreen(engine::World& world, const services::AdPresentation& ad, servi
         }
     }
 
+    // Its own root: a scene change while an ad is up must not take the ad away unanswered.
     engine::Node& root = CanvasRoot(world, AdOverlay::kScreenName, AdOverlay::kSortingOrder);
     auto& screen = root.AddComponent<AdScreen>(std::move(reply), ad.placementId, ad.lengthSeconds, displayOnly);
 
     // The panel covers the whole view, so no press reaches the game while the ad is up.
     engine::Node& panel = Element(root, AdOverlay::kPanelName, Stretch());
     AddImage(panel, kShade, engine::SpriteShape::Rect, true);
-    AddButton(panel, [&screen](int) { screen.Click(); }).pressedColor = kNoTint;
+    // Untinted: a full-screen panel that darkened on press would flash the whole screen.
+    AddButton(panel, [&screen](int) { screen.Click(); }, false);
 
     engine::Node& card = Element(panel, "AdCard", Pinned({0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 900.0f}));
     AddImage(card, kCard, engine::SpriteShape::RoundedRect, false).cornerRadius = 40.0f;

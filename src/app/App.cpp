@@ -255,7 +255,7 @@ bool App::Loop(std::string& error) {
     for (bool last = false; !last;) {
         const double frameStart = WallSeconds();
         if (!RunFrame(last, error)) return false;
-        if (!last && host_->interactive() && frameBudget > 0.0) {
+        if (!last && frameBudget > 0.0) {
             const double spent = WallSeconds() - frameStart;
             if (spent < frameBudget) host_->Idle(frameBudget - spent);
         }

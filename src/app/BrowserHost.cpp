@@ -94,10 +94,14 @@ void BrowserHost::Present() { impl_->window->Present(); }
 
 engine::RenderBackend& BrowserHost::backend() { return impl_->window->backend(); }
 
+HostEvents BrowserHost::PageEvents(HostEvents window) {
+    window.quit = false;
+    window.screenshot = false;
+    return window;
+}
+
 HostEvents BrowserHost::Poll(const engine::Renderer& renderer, const PointerSink& sink) {
-    // A page does not quit (Esc would only freeze it), and F12 belongs to the browser.
-    (void)impl_->window->Poll(renderer, sink);
-    return {};
+    return PageEvents(impl_->window->Poll(renderer, sink));
 }
 
 bool BrowserHost::paused() const { return impl_->hidden; }

@@ -24,9 +24,12 @@ public:
     [[nodiscard]] engine::RenderBackend& backend() override;
     [[nodiscard]] HostEvents Poll(const engine::Renderer& renderer, const PointerSink& sink) override;
     void Present() override;
-    [[nodiscard]] bool interactive() const override { return true; }
     [[nodiscard]] bool paused() const override;
     [[nodiscard]] std::function<void()> SavedDataHook() override;
+
+    // What a page keeps of its window's events: a page does not quit (Esc would only freeze it),
+    // and F12 belongs to the browser.
+    [[nodiscard]] static HostEvents PageEvents(HostEvents window);
 
 private:
     BrowserHost();

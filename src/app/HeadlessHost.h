@@ -15,8 +15,8 @@ public:
     [[nodiscard]] engine::RenderBackend& backend() override;
     [[nodiscard]] HostEvents Poll(const engine::Renderer& renderer, const PointerSink& sink) override;
     void Present() override;
+    // Nobody watches: frames run as fast as they can.
     void Idle(double /*seconds*/) override {}
-    [[nodiscard]] bool interactive() const override { return false; }
 
 private:
     HeadlessHost();

@@ -34,9 +34,9 @@ public:
     // Handles pending platform events; pointer events leave through `sink` in canvas units.
     [[nodiscard]] virtual HostEvents Poll(const engine::Renderer& renderer, const PointerSink& sink) = 0;
     virtual void Present() = 0;
-    [[nodiscard]] virtual bool interactive() const = 0;
     // Waits out the rest of a frame; a window returns early when a platform event (a key, its
-    // close) arrives, so that a quit never waits for the frame's end.
+    // close) arrives, so that a quit never waits for the frame's end, and a headless run, which
+    // nobody watches, does not wait at all.
     virtual void Idle(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
     // True while nobody can see the game (a hidden browser tab): no frames run, and the first
     // frame afterwards starts the measured clock afresh.

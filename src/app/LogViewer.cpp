@@ -5,10 +5,10 @@
 #include "engine/core/Input.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 #include "ui/UiBuild.h"
 
 namespace app {
@@ -40,12 +40,9 @@ Color LevelColor(engine::LogLevel level) {
 
 // The first `count` characters of UTF-8 text, cut on a character boundary.
 std::string Head(const std::string& text, std::size_t count) {
-    std::size_t i = 0;
-    for (std::size_t n = 0; i < text.size() && n < count; ++n) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-    }
-    return i < text.size() ? text.substr(0, i) + "…" : text;
+    std::size_t end = 0;
+    for (std::size_t n = 0; end < text.size() && n < count; ++n) end += engine::Utf8Length(text, end);
+    return end < text.size() ? text.substr(0, end) + "…" : text;
 }
 
 // Drags on the list scroll it: up shows older lines.
@@ -84,9 +81,9 @@ void LogRing::Clear() {
     ++version_;
 }
 
-std::vector<engine::LogRecord> LogRing::Snapshot() const {
+LogRing::View LogRing::Snapshot() const {
     std::lock_guard lock(mutex_);
-    return {records_.begin(), records_.end()};
+    return {{records_.begin(), records_.end()}, version_};
 }
 
 std::uint64_t LogRing::version() const {
@@ -94,12 +91,14 @@ std::uint64_t LogRing::version() const {
     return version_;
 }
 
+std::size_t LogRing::size() const {
+    std::lock_guard lock(mutex_);
+    return records_.size();
+}
+
 LogViewer& LogViewer::Install(engine::World& world) {
     if (LogViewer* existing = Of(world)) return *existing;
-    engine::Node& root = world.CreateNode(kRootName);
-    root.SetSurvivesSceneChange(true);
-    root.AddComponent<engine::Canvas>().sortingOrder = kSortingOrder;
-    return root.AddComponent<LogViewer>();
+    return ub::CanvasRoot(world, kRootName, kSortingOrder).AddComponent<LogViewer>();
 }
 
 LogViewer* LogViewer::Of(engine::World& world) {
@@ -141,7 +140,7 @@ void LogViewer::Clear() {
 }
 
 void LogViewer::Scroll(int lines) {
-    const int total = static_cast<int>(ring_->Snapshot().size());
+    const int total = static_cast<int>(ring_->size());
     scrollBack_ = std::clamp(scrollBack_ + lines, 0, std::max(0, total - kRows));
     Redraw();
 }
@@ -194,8 +193,8 @@ void LogViewer::Build() {
 }
 
 void LogViewer::Redraw() {
-    const std::vector<engine::LogRecord> records = ring_->Snapshot();
-    shownVersion_ = ring_->version();
+    const auto [records, version] = ring_->Snapshot();
+    shownVersion_ = version;
     shownScroll_ = scrollBack_;
     // The newest line at the bottom row, or `scrollBack_` lines above it.
     const int end = static_cast<int>(records.size()) - scrollBack_;

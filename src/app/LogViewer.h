@@ -6,6 +6,7 @@
 //   if (store->isDebugVersion) app::LogViewer::Install(world);   // once, after the boot
 //   app::LogViewer::Toggle(world);                              // F1
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -27,11 +28,19 @@ namespace app {
 class LogRing {
 public:
     explicit LogRing(std::size_t capacity) : capacity_(capacity) {}
+    // The records with the version they make up, read together so that a record added from
+    // another thread is either in both or in neither.
+    struct View {
+        std::vector<engine::LogRecord> records;
+        std::uint64_t version = 0;
+    };
+
     void Add(const engine::LogRecord& record);
     void Clear();
-    [[nodiscard]] std::vector<engine::LogRecord> Snapshot() const;
+    [[nodiscard]] View Snapshot() const;
     // Grows with every record added and every clear: the view redraws only when it changed.
     [[nodiscard]] std::uint64_t version() const;
+    [[nodiscard]] std::size_t size() const;
 
 private:
     mutable std::mutex mutex_;

@@ -17,7 +17,6 @@ public:
     [[nodiscard]] HostEvents Poll(const engine::Renderer& renderer, const PointerSink& sink) override;
     void Present() override;
     void Idle(double seconds) override;
-    [[nodiscard]] bool interactive() const override { return true; }
 
 private:
     WindowHost();

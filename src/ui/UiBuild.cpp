@@ -58,4 +58,11 @@ engine::Node& OverlayCanvas(engine::Node& canvasNode, const std::string& name, s
     return node;
 }
 
+engine::Node& CanvasRoot(engine::World& world, const std::string& name, std::int32_t sortingOrder) {
+    engine::Node& root = world.CreateNode(name);
+    root.SetSurvivesSceneChange(true);
+    root.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
+    return root;
+}
+
 }  // namespace quorvin::ui_build

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers for the panels the game builds in code (settings, the first-play guide, messages,
-// the log viewer): an element with its rectangle, an image, a label, a button, an overlay canvas.
+// the log viewer, the ad overlay): an element with its rectangle, an image, a label, a button, an
+// overlay canvas, a canvas root.
 //   engine::Node& card = ui_build::Element(root, "Card", ui_build::Pinned({0.5f, 0.5f}, {0, 0}, {800, 900}));
 //   ui_build::AddImage(card, kWhite, engine::SpriteShape::RoundedRect, true);
 #include <functional>
@@ -14,6 +15,7 @@ class Button;
 class Image;
 class Node;
 class Text;
+class World;
 enum class TextAnchor : std::int32_t;
 }  // namespace engine
 
@@ -43,5 +45,8 @@ engine::Button& AddButton(engine::Node& node, std::function<void(int)> onClick, 
 // A child of `canvasNode` with a canvas of its own `sortingOrder`: drawn above the parent canvas and
 // hit before it, in the same canvas space, and gone with it.
 engine::Node& OverlayCanvas(engine::Node& canvasNode, const std::string& name, std::int32_t sortingOrder);
+// A root of its own with a canvas of `sortingOrder`, kept across scene changes: for layers that
+// float above whatever scene is loaded.
+engine::Node& CanvasRoot(engine::World& world, const std::string& name, std::int32_t sortingOrder);
 
 }  // namespace quorvin::ui_build

@@ -2,6 +2,9 @@
 // coloured by level, scrolled by a drag, cleared and closed by its buttons.
 #include "app/LogViewer.h"
 
+#include <atomic>
+#include <thread>
+
 #include "app/GameBoot.h"
 #include "engine/ui/Text.h"
 #include "tests/ui/UiTestSupport.h"
@@ -70,7 +73,7 @@ TEST_F(LogViewerTest, ADebugVersionShowsTheLatestLinesColouredByLevel) {
     Frame();
     EXPECT_EQ(Lines().back(), "line 39");
     viewer.Scroll(1000);
-    EXPECT_EQ(viewer.scrollBack(), static_cast<int>(viewer.ring().Snapshot().size()) - app::LogViewer::kRows);
+    EXPECT_EQ(viewer.scrollBack(), static_cast<int>(viewer.ring().size()) - app::LogViewer::kRows);
     Frame();
     EXPECT_NE(Lines().back(), "line 39");
     viewer.Scroll(-1000);
@@ -82,6 +85,26 @@ TEST_F(LogViewerTest, ADebugVersionShowsTheLatestLinesColouredByLevel) {
     Tap("LogViewer/LogViewer_Panel/LogViewer_Bar/" + std::string(app::LogViewer::kCloseName));
     EXPECT_FALSE(viewer.isOpen());
     EXPECT_TRUE(Node("HUD/StartBtn").activeSelf());
+}
+
+// The view marks a version as shown once it drew that snapshot: a record a worker thread adds in
+// between must be in the records read or not in the version, never in the version alone.
+TEST(LogRingTest, ASnapshotsVersionCountsExactlyTheRecordsItHolds) {
+    app::LogRing ring(8);
+    constexpr std::uint64_t kAdds = 300000;
+    std::atomic<bool> reading = false;
+    std::thread writer([&] {
+        while (!reading) std::this_thread::yield();
+        for (std::uint64_t i = 1; i <= kAdds; ++i) ring.Add({engine::LogLevel::Info, std::to_string(i)});
+    });
+    int torn = 0;
+    reading = true;
+    for (app::LogRing::View view = ring.Snapshot(); view.version < kAdds; view = ring.Snapshot()) {
+        const std::string newest = view.records.empty() ? "0" : view.records.back().message;
+        if (newest != std::to_string(view.version)) ++torn;
+    }
+    writer.join();
+    EXPECT_EQ(torn, 0);
 }
 
 }  // namespace

@@ -150,6 +150,8 @@ protected:
 private:
     void Initialise();
     void LoadGameMainData();
+    // The main record's values on a first run, also what a rejected record falls back to.
+    void ApplyFirstRunMainData();
     void LoadMusicData();
     const std::vector<std::int32_t>& LoadLockList(std::vector<std::int32_t>& list, std::string_view key, int num);
     void SaveLockList(const std::vector<std::int32_t>& list, std::string_view key);

@@ -12,7 +12,6 @@
 #include "animation/Rotate.h"
 #include "animation/SpineController.h"
 #include "animation/ThirdController.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/core/ComponentRegistry.h"
 
 namespace quorvin {
@@ -31,8 +30,6 @@ void RegisterAnimationComponents() {
     registry.Register<Rotate>();
     registry.Register<SpineController>();
     registry.Register<EffectController>();
-    // Characters name their phase sounds by path.
-    engine::RegisterAudioClipKind();
 }
 
 }  // namespace quorvin

@@ -11,7 +11,6 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputRouter.h"
-#include "engine/ui/RectTransform.h"
 
 namespace app {
 
@@ -167,14 +166,10 @@ engine::Node* InputScript::FindByName(engine::World& world, const std::string& n
 
 std::optional<engine::Vec2> InputScript::CanvasCentre(const engine::Node& node) {
     const engine::Canvas* canvas = engine::Canvas::Of(node);
-    if (canvas == nullptr) return std::nullopt;
-    engine::Vec3 local(0.0f);
-    if (const auto* rt = node.GetComponent<engine::RectTransform>()) local = engine::Vec3(rt->rect().center(), 0.0f);
-    const engine::Vec4 world = node.localToWorld() * engine::Vec4(local, 1.0f);
-    const engine::Vec4 c = canvas->WorldToCanvas() * world;
+    const std::optional<engine::Vec2> c = engine::Canvas::PointOn(node, engine::Vec2(0.5f));
+    if (canvas == nullptr || !c) return std::nullopt;
     // Back from this canvas's own units to the game view's reference units.
-    return engine::Vec2(c.x, c.y) * engine::Vec2(engine::kCanvasWidth, engine::kCanvasHeight) /
-           canvas->referenceResolution;
+    return *c * engine::Vec2(engine::kCanvasWidth, engine::kCanvasHeight) / canvas->referenceResolution;
 }
 
 bool InputScript::Feed(engine::World& world, double frameTime, std::string& error) {

@@ -81,7 +81,6 @@ public:
     void ReserveWin(std::int32_t diamonds);
     // Adds `diamonds` to CoinAllNum as the setter does, taking them from the reserved reward first.
     void CollectDiamonds(std::int32_t diamonds);
-    [[nodiscard]] std::int32_t ReservedDiamonds() const { return reservedDiamonds; }
     [[nodiscard]] std::int32_t SavePeopleAllNum() const { return savePeopleAllNum; }
     void SetSavePeopleAllNum(std::int32_t value);
     [[nodiscard]] std::int32_t BonusLevelId() const { return bonusLevelId; }
@@ -150,6 +149,8 @@ protected:
 private:
     void Initialise();
     void LoadGameMainData();
+    // The main record's values on a first run, also what a rejected record falls back to.
+    void ApplyFirstRunMainData();
     void LoadMusicData();
     const std::vector<std::int32_t>& LoadLockList(std::vector<std::int32_t>& list, std::string_view key, int num);
     void SaveLockList(const std::vector<std::int32_t>& list, std::string_view key);

@@ -60,15 +60,19 @@ void KeepRejectedRecord(std::string_view key, const std::string& text) {
 
 }  // namespace
 
+void GameData::ApplyFirstRunMainData() {
+    levelId = kFirstLevel;
+    coinAllNum = isDebugVersion ? kFirstDiamondsDebug : kFirstDiamonds;
+    savePeopleAllNum = 0;
+    bonusLevelId = kFirstBonusLevel;
+    isNextLevelBonus = 0;
+}
+
 void GameData::LoadGameMainData() {
     std::string text;
     const std::vector<std::string_view> fields = ReadFields(StringManager::GameMainData, text);
     if (fields.size() == 1) {
-        levelId = kFirstLevel;
-        coinAllNum = isDebugVersion ? kFirstDiamondsDebug : kFirstDiamonds;
-        savePeopleAllNum = 0;
-        bonusLevelId = kFirstBonusLevel;
-        isNextLevelBonus = 0;
+        ApplyFirstRunMainData();
         SaveGameMainData();
         return;
     }
@@ -77,11 +81,7 @@ void GameData::LoadGameMainData() {
         ReportBadRecord();
         KeepRejectedRecord(StringManager::GameMainData, text);
         // Level 0 has no place in the catalogue: play on as a first run, the old text kept aside.
-        levelId = kFirstLevel;
-        coinAllNum = isDebugVersion ? kFirstDiamondsDebug : kFirstDiamonds;
-        savePeopleAllNum = 0;
-        bonusLevelId = kFirstBonusLevel;
-        isNextLevelBonus = 0;
+        ApplyFirstRunMainData();
         return;
     }
     levelId = values[0];

@@ -39,21 +39,7 @@ float Smooth(float t) {
 
 // A point on a node's rectangle in its canvas's units (y down): `along` its width, at mid-height.
 Vec2 CanvasPoint(const engine::Node& node, float along = 0.5f) {
-    const auto* rect = node.GetComponent<engine::RectTransform>();
-    const engine::Canvas* canvas = engine::Canvas::Of(node);
-    if (rect == nullptr || canvas == nullptr) return Vec2(0.0f);
-    engine::Vec3 corners[4];
-    rect->GetWorldCorners(corners);
-    // In canvas units, whatever order the corners come in: the point `along` the middle line.
-    Vec2 low(1e9f);
-    Vec2 high(-1e9f);
-    for (const engine::Vec3& corner : corners) {
-        const engine::Vec4 c = canvas->WorldToCanvas() * engine::Vec4(corner, 1.0f);
-        low = glm::min(low, Vec2(c.x, c.y));
-        high = glm::max(high, Vec2(c.x, c.y));
-    }
-    const engine::Vec4 p{low.x + (high.x - low.x) * along, (low.y + high.y) * 0.5f, 0.0f, 1.0f};
-    return {p.x, p.y};
+    return engine::Canvas::PointOn(node, Vec2(along, 0.5f)).value_or(Vec2(0.0f));
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Math.h"
-
 namespace engine {
 class Graphic;
 class Node;

@@ -2,7 +2,6 @@
 
 #include "data/AudioManager.h"
 #include "data/GameData.h"
-#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -36,8 +35,6 @@ constexpr float kKnobSize = 84.0f;
 constexpr float kKnobTravel = (kTrackSize.x - kTrackSize.y) * 0.5f;
 
 }  // namespace
-
-void SettingsPanel::Fields(engine::FieldList& /*fields*/) {}
 
 void SettingsPanel::Start() { Build(); }
 
@@ -107,10 +104,8 @@ void SettingsPanel::AddSwitchRow(engine::Node& card, Switch which, const char* l
     engine::Text& text = ub::AddLabel(row, "Label", ub::Pinned({0.0f, 0.5f}, {50.0f, 0.0f}, {300.0f, 120.0f}), label,
                                       60, kInk);
     text.alignment = engine::TextAnchor::MiddleLeft;
-    text.node().GetComponent<engine::RectTransform>()->SetPivot({0.0f, 0.5f});
 
     engine::Node& track = ub::Element(row, name, ub::Pinned({1.0f, 0.5f}, {-40.0f, 0.0f}, kTrackSize));
-    track.GetComponent<engine::RectTransform>()->SetPivot({1.0f, 0.5f});
     auto& trackImage = ub::AddImage(track, kOff, SpriteShape::RoundedRect, true);
     trackImage.cornerRadius = kTrackSize.y * 0.5f;
     ub::AddButton(track, [this, which](int) { Toggle(which); });

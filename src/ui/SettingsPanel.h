@@ -33,7 +33,6 @@ public:
     static constexpr std::int32_t kSortingOffset = 100;
 
     [[nodiscard]] const char* TypeName() const override { return kTypeName; }
-    void Fields(engine::FieldList& fields) override;
 
     void Open();
     void Close();

@@ -197,12 +197,7 @@ protected:
 
     // The centre of a UI node's rectangle, in canvas units.
     [[nodiscard]] engine::Vec2 CanvasPoint(const std::string& path) {
-        engine::Node& n = Node(path);
-        engine::Vec3 corners[4];
-        n.GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
-        const engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
-        const engine::Vec4 p = engine::Canvas::Of(n)->WorldToCanvas() * engine::Vec4(centre, 1.0f);
-        return {p.x, p.y};
+        return engine::Canvas::PointOn(Node(path), engine::Vec2(0.5f)).value();
     }
     // A press and a release on the node, delivered in one frame.
     void Tap(const std::string& path) {

@@ -2,6 +2,8 @@
 // The root of a UI tree. Its space is the game view in reference units (1080 x 1920, y down, origin at
 // the top-left), stretched over the letterboxed view; the canvas node's origin is the canvas centre.
 // Several canvases draw in sorting order, then tree order; their elements draw in tree order.
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -30,6 +32,9 @@ public:
 
     // The nearest canvas at or above the node, or null.
     [[nodiscard]] static Canvas* Of(const Node& node);
+    // The point at `at` across the node's rectangle ((0, 0) its top-left, (1, 1) its bottom-right; the
+    // node's origin when it has none), in the points of its canvas; none outside a canvas.
+    [[nodiscard]] static std::optional<Vec2> PointOn(const Node& node, Vec2 at);
 };
 
 }  // namespace engine

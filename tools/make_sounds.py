@@ -23,8 +23,8 @@ import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from sound_synth import (RATE, adsr, bandpass, curve, fade_edges, fold_loop, highpass, levelled,  # noqa: E402
-                         loop_echo, lowpass, mix, mix_into, noise, oscillator, peak, percussive, pluck,
-                         remove_dc, rms, samples, scaled, shaped, silence, sine, swell, then)
+                         loop_echo, lowpass, mix, mix_into, noise, oscillator, percussive, pluck,
+                         remove_dc, samples, scaled, shaped, silence, sine, swell, then)
 
 BELL = ((1, 1.0), (2, 0.35), (3, 0.12), (4.2, 0.05))
 WARM = ((1, 1.0), (2, 0.25), (3, 0.1))
@@ -264,7 +264,7 @@ def render(name):
     recipe, loudness_db, is_loop = SOUNDS[name]
     data = remove_dc(recipe())
     if is_loop:  # a loop is seamless already: its ends must not be faded
-        return scaled(data, min(10.0 ** (loudness_db / 20.0) / rms(data), 10.0 ** (-1.0 / 20.0) / peak(data)))
+        return levelled(data, loudness_db, window=None)
     return levelled(fade_edges(data), loudness_db)
 
 

@@ -25,6 +25,14 @@ def smooth_step(x):
     return 0.5 - 0.5 * math.cos(math.pi * x)
 
 
+def _release(out, r):
+    """Fades the last `r` samples of an envelope smoothly to 0, in place; returns it."""
+    n = len(out)
+    for i in range(max(0, n - r), n):
+        out[i] *= smooth_step((n - i) / r)
+    return out
+
+
 def adsr(length, attack=0.005, decay=0.1, sustain=0.7, release=0.05):
     """Attack to 1, exponential-like decay to `sustain`, held, then a smooth release to 0 at the end."""
     n = samples(length)
@@ -39,10 +47,8 @@ def adsr(length, attack=0.005, decay=0.1, sustain=0.7, release=0.05):
             v = sustain + (1.0 - sustain) * k
         else:
             v = sustain
-        if r > 0 and i >= n - r:
-            v *= smooth_step((n - i) / r)
         out[i] = v
-    return out
+    return _release(out, r)
 
 
 def percussive(length, attack=0.002, decay_rate=10.0, release=0.02):
@@ -52,11 +58,8 @@ def percussive(length, attack=0.002, decay_rate=10.0, release=0.02):
     out = [0.0] * n
     for i in range(n):
         t = i / RATE
-        v = smooth_step(i / a) * math.exp(-decay_rate * max(0.0, t - attack))
-        if r > 0 and i >= n - r:
-            v *= smooth_step((n - i) / r)
-        out[i] = v
-    return out
+        out[i] = smooth_step(i / a) * math.exp(-decay_rate * max(0.0, t - attack))
+    return _release(out, r)
 
 
 def swell(length, peak_at=0.5, attack_shape=1.0, release_shape=1.0):
@@ -247,18 +250,9 @@ def rms(x):
     return math.sqrt(sum(v * v for v in x) / max(1, len(x)))
 
 
-def normalised(x, peak_db):
-    """Scaled so its loudest sample sits at `peak_db` dBFS."""
-    top = peak(x)
-    if top <= 0.0:
-        return list(x)
-    return scaled(x, 10.0 ** (peak_db / 20.0) / top)
-
-
 def loudest_window_rms(x, window=0.05):
     """The RMS of the loudest `window` seconds: how loud a short sound seems, roughly."""
     w = max(1, samples(window))
-    best = 0.0
     acc = sum(v * v for v in x[:w])
     best = acc
     for i in range(w, len(x)):
@@ -267,9 +261,10 @@ def loudest_window_rms(x, window=0.05):
     return math.sqrt(max(0.0, best) / w)
 
 
-def levelled(x, loudness_db, ceiling_db=-1.0):
-    """Scaled so its loudest 50 ms has an RMS of `loudness_db` dBFS, never peaking above `ceiling_db`."""
-    level = loudest_window_rms(x)
+def levelled(x, loudness_db, ceiling_db=-1.0, window=0.05):
+    """Scaled so its loudest `window` seconds (the whole sound when None) have an RMS of `loudness_db`
+    dBFS, never peaking above `ceiling_db`."""
+    level = rms(x) if window is None else loudest_window_rms(x, window)
     top = peak(x)
     if level <= 0.0 or top <= 0.0:
         return list(x)

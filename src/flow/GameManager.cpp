@@ -168,6 +168,29 @@ bool GameManager::LoadLevel(engine::Node* parentTrans) {
     return true;
 }
 
+bool GameManager::ReplaceLevel(const engine::Template& content, std::string& error) {
+    if (levelParentTrans == nullptr) {
+        error = "levelParentTrans is not set";
+        return false;
+    }
+    engine::Result<engine::Node*> made = engine::Instantiate(content, world(), levelParentTrans);
+    if (!made) {
+        error = made.error();
+        return false;
+    }
+    engine::Node* root = made.value();
+    auto* level = root->GetComponent<LevelMake>();
+    if (level == nullptr) {
+        error = "its root has no LevelMake";
+        world().DestroyImmediate(*root);
+        return false;
+    }
+    if (currentLevelRoot != nullptr) world().DestroyImmediate(*currentLevelRoot);
+    currentLevelRoot = root;
+    currentLevelMake = level;
+    return true;
+}
+
 void GameManager::SendMission(int eventIndex, int level) const {
     GameBridge* bridge = GameBridge::Instance();
     if (bridge == nullptr || bridge->sDK_Event == nullptr) {

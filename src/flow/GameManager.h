@@ -15,6 +15,7 @@ namespace engine {
 class Camera;
 class Node;
 class SpriteRenderer;
+class Template;
 }  // namespace engine
 
 namespace quorvin {
@@ -71,6 +72,10 @@ public:
     // The root node of the level instance in play (a two-pair level keeps it while
     // currentLevelMake moves to its second definition).
     [[nodiscard]] engine::Node* CurrentLevelRoot() const { return currentLevelRoot; }
+    // Puts a level made from `content` in play in place of the one under levelParentTrans (an
+    // author's edit). The old level goes only once the new one is made with a LevelMake at its root;
+    // otherwise it stays in play and `error` says why.
+    [[nodiscard]] bool ReplaceLevel(const engine::Template& content, std::string& error);
     // Whether an outcome sequence is running (from the release to the end of the level change).
     [[nodiscard]] bool IsOutcomeRunning() const { return isOutcomeRunning; }
 

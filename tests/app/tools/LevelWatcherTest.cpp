@@ -115,6 +115,27 @@ TEST_F(LevelWatcherTest, AnEditedTemplateReplacesTheLevelAtTheSameCameraStageAnd
     EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "Level_1 kept as it was"));
 }
 
+TEST_F(LevelWatcherTest, AnEditThatLeavesTheRootWithoutALevelMakeKeepsTheOldLevelInPlay) {
+    std::string error;
+    ASSERT_TRUE(quorvin::BootGame(world, error)) << error;
+    app::LevelWatcher watcher(assets, 0.1);
+    Run(watcher, 3.0f);
+    quorvin::GameManager* flow = quorvin::GameManager::Instance();
+    ASSERT_NE(flow, nullptr);
+    engine::Node* old = LevelParent().child(0);
+    ASSERT_NE(old, nullptr);
+
+    EditLevel([](nlohmann::json& level) { level["components"] = nlohmann::json::array(); });
+    Run(watcher, 0.5f);  // later polls must still find the old level, not a freed one
+    EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "its root has no LevelMake"));
+    ASSERT_EQ(LevelParent().childCount(), 1u);
+    EXPECT_EQ(LevelParent().child(0), old);
+    EXPECT_EQ(flow->CurrentLevelRoot(), old);
+    ASSERT_NE(flow->currentLevelMake, nullptr);
+    EXPECT_EQ(&flow->currentLevelMake->node(), old);
+    EXPECT_EQ(watcher.reloads(), 0);
+}
+
 TEST_F(LevelWatcherTest, WithTheOptionsOnScreenAnEditedItemIsReloadedAndTheOptionsStayOpen) {
     std::string error;
     ASSERT_TRUE(quorvin::BootGame(world, error)) << error;

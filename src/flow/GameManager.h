@@ -52,6 +52,8 @@ public:
 
     // The level template name of a level number ("Level_7").
     [[nodiscard]] static std::string LevelTemplateName(int levelNumber);
+    // A catalogue entry's level number: a whole decimal integer and nothing else.
+    [[nodiscard]] static bool ParseLevelNumber(const std::string& text, int& out);
 
     // Editor values and references.
     bool isDebug = false;

@@ -21,6 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Font.h"
 #include "flow/GameComponents.h"
+#include "flow/GameManager.h"
 
 namespace app {
 
@@ -118,8 +119,9 @@ std::vector<int> CheckCatalogue(ValidationReport& report) {
             expected = position;
         }
         ++expected;
-        std::int32_t level = 0;
-        if (!quorvin::record::ParseInt(entry.LevelStr(), level) || level < 1) {
+        int level = 0;
+        // The game's own reading: a number it would refuse is a fault here too.
+        if (!quorvin::GameManager::ParseLevelNumber(entry.LevelStr(), level) || level < 1) {
             idFaults.Add(field + ".Info", "'" + entry.LevelStr() + "' is not a level number");
             continue;
         }

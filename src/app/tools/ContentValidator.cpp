@@ -75,15 +75,17 @@ std::vector<AssetFile> FilesIn(const std::string& folder, const std::vector<std:
 }
 
 // IDs that appear more than once: the catalogue keeps the first silently, so an author's second
-// entry would be lost without a word.
+// entry would be lost without a word. IDs are compared as the catalogue keys them, by value ("3", "03").
 void CheckDuplicateIds(const std::string& file, const char* element, ValidationReport& report) {
     pugi::xml_document xml;
     if (!xml.load_file((engine::Resources::Root() / file).c_str())) return;  // the catalogue reader reports it
-    std::set<std::string> seen;
+    std::set<std::int32_t> seen;
     const FaultList faults(file, report.faults);
     for (const pugi::xml_node entry : xml.document_element().children(element)) {
         const std::string id = entry.attribute("ID").value();
-        if (!id.empty() && !seen.insert(id).second) {
+        std::int32_t value = 0;
+        if (!quorvin::record::ParseInt(id, value)) continue;  // the catalogue reader reports it
+        if (!seen.insert(value).second) {
             faults.Add(std::string("<") + element + " ID=\"" + id + "\">", "the ID appears again; only the first counts");
         }
     }

@@ -199,6 +199,28 @@ void CheckUnreached(const std::set<int>& onDisk, const std::set<int>& listed, co
     }
 }
 
+// Points the engine's resources at `assetRoot` while the checks run, with every component type the
+// content may name registered.
+class CheckedRoot {
+public:
+    explicit CheckedRoot(const fs::path& assetRoot) : previous_(engine::Resources::Root()) {
+        engine::Resources::SetRoot(assetRoot);
+        quorvin::RegisterGameComponents();
+        RegisterDemoComponents();  // the demo scene ships beside the game's
+    }
+    ~CheckedRoot() { engine::Resources::SetRoot(previous_); }
+    CheckedRoot(const CheckedRoot&) = delete;
+    CheckedRoot& operator=(const CheckedRoot&) = delete;
+
+private:
+    fs::path previous_;
+};
+
+void CheckLevel(int level, engine::World& world, ValidationReport& report, std::set<std::string>& itemsUsed) {
+    const std::string file = "Prefab/Level/Level_" + std::to_string(level) + ".json";
+    Captured(file, report, [&] { CheckLevelTemplate(level, world, report, itemsUsed); });
+}
+
 }  // namespace
 
 std::string ContentFault::Line() const {
@@ -214,10 +236,7 @@ std::string ValidationReport::Summary() const {
 }
 
 ValidationReport ValidateContent(const fs::path& assetRoot) {
-    const fs::path previousRoot = engine::Resources::Root();
-    engine::Resources::SetRoot(assetRoot);
-    quorvin::RegisterGameComponents();
-    RegisterDemoComponents();  // the demo scene ships beside the game's
+    const CheckedRoot root(assetRoot);
     ValidationReport report;
 
     const std::vector<int> levels = CheckCatalogue(report);
@@ -228,10 +247,7 @@ ValidationReport ValidateContent(const fs::path& assetRoot) {
     std::set<std::string> itemsUsed;
     {
         engine::World world;
-        for (const int level : toCheck) {
-            const std::string file = "Prefab/Level/Level_" + std::to_string(level) + ".json";
-            Captured(file, report, [&] { CheckLevelTemplate(level, world, report, itemsUsed); });
-        }
+        for (const int level : toCheck) CheckLevel(level, world, report, itemsUsed);
     }
     CheckUnreached(onDisk, listed, itemsUsed, report);
     CheckKind<engine::SkeletonData>("Skeletons", {".json"}, report);
@@ -240,8 +256,15 @@ ValidationReport ValidateContent(const fs::path& assetRoot) {
     CheckKind<engine::Font>("Fonts", {".ttf", ".otf"}, report);
     CheckTemplates("Scenes", report);
     CheckTemplates("Prefab/UI", report);
+    return report;
+}
 
-    engine::Resources::SetRoot(previousRoot);
+ValidationReport ValidateLevel(const fs::path& assetRoot, int levelNumber) {
+    const CheckedRoot root(assetRoot);
+    ValidationReport report;
+    engine::World world;
+    std::set<std::string> itemsUsed;
+    CheckLevel(levelNumber, world, report, itemsUsed);
     return report;
 }
 

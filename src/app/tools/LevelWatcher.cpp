@@ -36,13 +36,14 @@ bool OptionsOnScreen(const quorvin::UISimple& hud) {
     return !hud.IsSelectionTaken() && hud.select_0 != nullptr && hud.select_0->childCount() > 0;
 }
 
+// The checks of `--validate` for this level alone ("Level_3"): its template and its option items.
 void LogLevelChecks(const fs::path& assetRoot, const std::string& levelName) {
-    const ValidationReport report = ValidateContent(assetRoot);
-    for (const ContentFault& fault : report.faults) {
-        if (fault.file.find(levelName) != std::string::npos || fault.file.find("Select/") != std::string::npos) {
-            engine::Log::Warning("--watch: " + fault.Line());
-        }
+    const std::string prefix = "Level_";
+    int number = 0;
+    if (levelName.rfind(prefix, 0) != 0 || !quorvin::GameManager::ParseLevelNumber(levelName.substr(prefix.size()), number)) {
+        return;
     }
+    for (const ContentFault& fault : ValidateLevel(assetRoot, number).faults) engine::Log::Warning("--watch: " + fault.Line());
 }
 
 }  // namespace

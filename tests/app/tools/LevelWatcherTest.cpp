@@ -136,6 +136,33 @@ TEST_F(LevelWatcherTest, AnEditThatLeavesTheRootWithoutALevelMakeKeepsTheOldLeve
     EXPECT_EQ(watcher.reloads(), 0);
 }
 
+TEST_F(LevelWatcherTest, AReloadLogsTheContentChecksOfThatLevelAlone) {
+    const auto negativeTolerance = [](nlohmann::json& level) {
+        for (auto& c : level["components"]) {
+            if (c["type"] == "LevelMake") c["offset_right"] = -0.1;
+        }
+    };
+    {
+        // Another level's fault, whose file name starts with this one's.
+        const fs::path other = assets / "Prefab/Level/Level_10.json";
+        std::ifstream in(other);
+        nlohmann::json level = nlohmann::json::parse(in);
+        in.close();
+        negativeTolerance(level);
+        std::ofstream(other) << level.dump(1);
+    }
+    std::string error;
+    ASSERT_TRUE(quorvin::BootGame(world, error)) << error;
+    app::LevelWatcher watcher(assets, 0.1);
+    Run(watcher, 3.0f);
+
+    EditLevel(negativeTolerance);
+    Run(watcher, 0.3f);
+    ASSERT_EQ(watcher.reloads(), 1);
+    EXPECT_TRUE(logs.Contains(engine::LogLevel::Warning, "--watch: Prefab/Level/Level_1.json: Level_1: LevelMake.offset_right"));
+    EXPECT_FALSE(logs.Contains(engine::LogLevel::Warning, "Level_10"));
+}
+
 TEST_F(LevelWatcherTest, WithTheOptionsOnScreenAnEditedItemIsReloadedAndTheOptionsStayOpen) {
     std::string error;
     ASSERT_TRUE(quorvin::BootGame(world, error)) << error;

@@ -155,18 +155,6 @@ void CheckKind(const std::string& folder, const std::vector<std::string>& extens
     }
 }
 
-void CheckTemplates(const std::string& folder, ValidationReport& report) {
-    for (const AssetFile& asset : FilesIn(folder, {".json"})) {
-        ++report.assets;
-        std::string error;
-        Captured(asset.file, report, [&] {
-            if (!engine::Resources::Load<engine::Template>(asset.resource, error)) {
-                FaultList(asset.file, report.faults).AddMessage(error.empty() ? "does not load" : error);
-            }
-        });
-    }
-}
-
 // The level numbers of the templates on disk ("Prefab/Level/Level_<n>.json"); other names are faults.
 std::set<int> TemplatesOnDisk(ValidationReport& report) {
     std::set<int> numbers;
@@ -254,8 +242,8 @@ ValidationReport ValidateContent(const fs::path& assetRoot) {
     CheckKind<engine::AnimatorController>("Animators", {".json"}, report);
     CheckKind<engine::AudioClip>("Audio", {".wav", ".ogg"}, report);
     CheckKind<engine::Font>("Fonts", {".ttf", ".otf"}, report);
-    CheckTemplates("Scenes", report);
-    CheckTemplates("Prefab/UI", report);
+    CheckKind<engine::Template>("Scenes", {".json"}, report);
+    CheckKind<engine::Template>("Prefab/UI", {".json"}, report);
     return report;
 }
 

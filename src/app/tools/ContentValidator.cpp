@@ -176,7 +176,7 @@ void CheckUnreached(const std::set<int>& onDisk, const std::set<int>& listed, co
                     ValidationReport& report) {
     for (const int number : onDisk) {
         if (listed.count(number) == 0) {
-            FaultList("Prefab/Level/Level_" + std::to_string(number) + ".json", report.faults)
+            FaultList("Prefab/Level/" + quorvin::GameManager::LevelTemplateName(number) + ".json", report.faults)
                 .Add("", "no catalogue position plays this template");
         }
     }
@@ -205,7 +205,7 @@ private:
 };
 
 void CheckLevel(int level, engine::World& world, ValidationReport& report, std::set<std::string>& itemsUsed) {
-    const std::string file = "Prefab/Level/Level_" + std::to_string(level) + ".json";
+    const std::string file = "Prefab/Level/" + quorvin::GameManager::LevelTemplateName(level) + ".json";
     Captured(file, report, [&] { CheckLevelTemplate(level, world, report, itemsUsed); });
 }
 

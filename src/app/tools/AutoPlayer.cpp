@@ -180,8 +180,7 @@ void AutoPlayer::Observe(double now) {
         failuresInARow_ = 0;
     } else if (flow->currentLevelMake != levelAtRelease_) {
         if (flow->currentLevelMake != nullptr && flow->currentLevelMake == nextPairAtRelease_) {
-            ++tally_.pairs;
-            failuresInARow_ = 0;
+            failuresInARow_ = 0;  // the first pair of a two-pair level passed
         } else {
             ++tally_.failures;
             ++failuresInARow_;
@@ -249,7 +248,6 @@ bool AutoPlayer::BeforeStep(engine::World& world, double frameTime, std::string&
             return true;
         case Phase::WaitHint:
             if (hud->isCurrentInTipState) {
-                ++tally_.hints;
                 Enter(Phase::Choose, now, Think());
             } else if (now - phaseSince_ > kHintRewardWait) {
                 attempt_.hint = false;

@@ -204,8 +204,10 @@ bool AutoPlayer::BeforeStep(engine::World& world, double frameTime, std::string&
         return false;
     }
     if (hud == nullptr || flow == nullptr || data == nullptr) return true;
-    // A full-screen ad takes every press: a player waits for it to end.
-    if (!pressed_ && InputScript::FindByName(world, AdOverlay::kScreenName) != nullptr) {
+    // A full-screen ad takes every press: a player waits for it to end. The ad screen is always a
+    // root of its own, so the roots are all there is to look through.
+    const engine::Node* ad = world.FindRoot(AdOverlay::kScreenName);
+    if (!pressed_ && ad != nullptr && ad->activeInHierarchy()) {
         dueAt_ = std::max(dueAt_, frameTime);
         return true;
     }

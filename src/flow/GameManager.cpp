@@ -29,17 +29,6 @@ namespace {
 constexpr int kLevelStartEvent = 4;
 constexpr int kInterstitialBeginEvent = 2;
 
-// A catalogue entry's level number: a whole decimal integer and nothing else.
-bool ParseLevelNumber(const std::string& text, int& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || end != text.c_str() + text.size() || value < INT_MIN || value > INT_MAX) return false;
-    out = static_cast<int>(value);
-    return true;
-}
-
 }  // namespace
 
 void GameManager::Fields(engine::FieldList& f) {
@@ -54,6 +43,16 @@ void GameManager::Fields(engine::FieldList& f) {
 }
 
 std::string GameManager::LevelTemplateName(int levelNumber) { return "Level_" + std::to_string(levelNumber); }
+
+bool GameManager::ParseLevelNumber(const std::string& text, int& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size() || value < INT_MIN || value > INT_MAX) return false;
+    out = static_cast<int>(value);
+    return true;
+}
 
 void GameManager::Awake() {
     instance = this;
@@ -165,6 +164,29 @@ bool GameManager::LoadLevel(engine::Node* parentTrans) {
     if (root == nullptr) return false;
     currentLevelRoot = root;
     currentLevelMake = root->GetComponent<LevelMake>();
+    return true;
+}
+
+bool GameManager::ReplaceLevel(const engine::Template& content, std::string& error) {
+    if (levelParentTrans == nullptr) {
+        error = "levelParentTrans is not set";
+        return false;
+    }
+    engine::Result<engine::Node*> made = engine::Instantiate(content, world(), levelParentTrans);
+    if (!made) {
+        error = made.error();
+        return false;
+    }
+    engine::Node* root = made.value();
+    auto* level = root->GetComponent<LevelMake>();
+    if (level == nullptr) {
+        error = "its root has no LevelMake";
+        world().DestroyImmediate(*root);
+        return false;
+    }
+    if (currentLevelRoot != nullptr) world().DestroyImmediate(*currentLevelRoot);
+    currentLevelRoot = root;
+    currentLevelMake = level;
     return true;
 }
 

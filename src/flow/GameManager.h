@@ -15,6 +15,7 @@ namespace engine {
 class Camera;
 class Node;
 class SpriteRenderer;
+class Template;
 }  // namespace engine
 
 namespace quorvin {
@@ -51,6 +52,8 @@ public:
 
     // The level template name of a level number ("Level_7").
     [[nodiscard]] static std::string LevelTemplateName(int levelNumber);
+    // A catalogue entry's level number: a whole decimal integer and nothing else.
+    [[nodiscard]] static bool ParseLevelNumber(const std::string& text, int& out);
 
     // Editor values and references.
     bool isDebug = false;
@@ -71,6 +74,10 @@ public:
     // The root node of the level instance in play (a two-pair level keeps it while
     // currentLevelMake moves to its second definition).
     [[nodiscard]] engine::Node* CurrentLevelRoot() const { return currentLevelRoot; }
+    // Puts a level made from `content` in play in place of the one under levelParentTrans (an
+    // author's edit). The old level goes only once the new one is made with a LevelMake at its root;
+    // otherwise it stays in play and `error` says why.
+    [[nodiscard]] bool ReplaceLevel(const engine::Template& content, std::string& error);
     // Whether an outcome sequence is running (from the release to the end of the level change).
     [[nodiscard]] bool IsOutcomeRunning() const { return isOutcomeRunning; }
 

@@ -105,6 +105,8 @@ public:
     // Selection phase.
     void ShowTittleAndSelectItem();
     void LoadSelectItems(int groupIndex, bool isOrderPositive);
+    // The option item template of a level's item `itemIndex` ("select_7_0").
+    [[nodiscard]] static std::string OptionItemName(int levelNumber, int itemIndex);
     void SetCurrentLevelMake(LevelMake* leve);
     void HandleSelect();
     // True from an accepted option tap until the next selection phase opens; taps meanwhile are ignored.

@@ -26,11 +26,11 @@ void ApplyCurve(engine::TweenHandle& tween, const engine::Curve& curve) {
     if (!curve.empty()) tween.SetCurve(curve);
 }
 
-std::string OptionItemName(int levelNumber, int itemIndex) {
+}  // namespace
+
+std::string UISimple::OptionItemName(int levelNumber, int itemIndex) {
     return "select_" + std::to_string(levelNumber) + "_" + std::to_string(itemIndex);
 }
-
-}  // namespace
 
 void UISimple::ShowTittleAndSelectItem() {
     hintFeedback_.Restore();

@@ -180,8 +180,7 @@ void AutoPlayer::Observe(double now) {
         failuresInARow_ = 0;
     } else if (flow->currentLevelMake != levelAtRelease_) {
         if (flow->currentLevelMake != nullptr && flow->currentLevelMake == nextPairAtRelease_) {
-            ++tally_.pairs;
-            failuresInARow_ = 0;
+            failuresInARow_ = 0;  // the first pair of a two-pair level passed
         } else {
             ++tally_.failures;
             ++failuresInARow_;
@@ -205,8 +204,10 @@ bool AutoPlayer::BeforeStep(engine::World& world, double frameTime, std::string&
         return false;
     }
     if (hud == nullptr || flow == nullptr || data == nullptr) return true;
-    // A full-screen ad takes every press: a player waits for it to end.
-    if (!pressed_ && InputScript::FindByName(world, AdOverlay::kScreenName) != nullptr) {
+    // A full-screen ad takes every press: a player waits for it to end. The ad screen is always a
+    // root of its own, so the roots are all there is to look through.
+    const engine::Node* ad = world.FindRoot(AdOverlay::kScreenName);
+    if (!pressed_ && ad != nullptr && ad->activeInHierarchy()) {
         dueAt_ = std::max(dueAt_, frameTime);
         return true;
     }
@@ -249,7 +250,6 @@ bool AutoPlayer::BeforeStep(engine::World& world, double frameTime, std::string&
             return true;
         case Phase::WaitHint:
             if (hud->isCurrentInTipState) {
-                ++tally_.hints;
                 Enter(Phase::Choose, now, Think());
             } else if (now - phaseSince_ > kHintRewardWait) {
                 attempt_.hint = false;

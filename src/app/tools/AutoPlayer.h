@@ -33,8 +33,6 @@ struct AutoPlayTally {
     int completed = 0;
     int attempts = 0;  // releases of the bar
     int failures = 0;
-    int pairs = 0;     // first pairs of two-pair levels passed
-    int hints = 0;     // hints earned
 };
 
 class AutoPlayer final : public FrameObserver {
@@ -46,7 +44,6 @@ public:
     // Prints {"completed": …, "attempts": …, "failures": …, "levelId": …, "diamonds": …, "seconds": …}.
     [[nodiscard]] bool Finish(engine::World& world, std::string& error) override;
 
-    [[nodiscard]] const AutoPlayTally& tally() const { return tally_; }
     [[nodiscard]] std::string SummaryLine(const engine::World& world) const;
 
 private:

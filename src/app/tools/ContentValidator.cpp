@@ -21,6 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Font.h"
 #include "flow/GameComponents.h"
+#include "flow/GameManager.h"
 
 namespace app {
 
@@ -74,15 +75,17 @@ std::vector<AssetFile> FilesIn(const std::string& folder, const std::vector<std:
 }
 
 // IDs that appear more than once: the catalogue keeps the first silently, so an author's second
-// entry would be lost without a word.
+// entry would be lost without a word. IDs are compared as the catalogue keys them, by value ("3", "03").
 void CheckDuplicateIds(const std::string& file, const char* element, ValidationReport& report) {
     pugi::xml_document xml;
     if (!xml.load_file((engine::Resources::Root() / file).c_str())) return;  // the catalogue reader reports it
-    std::set<std::string> seen;
+    std::set<std::int32_t> seen;
     const FaultList faults(file, report.faults);
     for (const pugi::xml_node entry : xml.document_element().children(element)) {
         const std::string id = entry.attribute("ID").value();
-        if (!id.empty() && !seen.insert(id).second) {
+        std::int32_t value = 0;
+        if (!quorvin::record::ParseInt(id, value)) continue;  // the catalogue reader reports it
+        if (!seen.insert(value).second) {
             faults.Add(std::string("<") + element + " ID=\"" + id + "\">", "the ID appears again; only the first counts");
         }
     }
@@ -118,8 +121,9 @@ std::vector<int> CheckCatalogue(ValidationReport& report) {
             expected = position;
         }
         ++expected;
-        std::int32_t level = 0;
-        if (!quorvin::record::ParseInt(entry.LevelStr(), level) || level < 1) {
+        int level = 0;
+        // The game's own reading: a number it would refuse is a fault here too.
+        if (!quorvin::GameManager::ParseLevelNumber(entry.LevelStr(), level) || level < 1) {
             idFaults.Add(field + ".Info", "'" + entry.LevelStr() + "' is not a level number");
             continue;
         }
@@ -151,18 +155,6 @@ void CheckKind(const std::string& folder, const std::vector<std::string>& extens
     }
 }
 
-void CheckTemplates(const std::string& folder, ValidationReport& report) {
-    for (const AssetFile& asset : FilesIn(folder, {".json"})) {
-        ++report.assets;
-        std::string error;
-        Captured(asset.file, report, [&] {
-            if (!engine::Resources::Load<engine::Template>(asset.resource, error)) {
-                FaultList(asset.file, report.faults).AddMessage(error.empty() ? "does not load" : error);
-            }
-        });
-    }
-}
-
 // The level numbers of the templates on disk ("Prefab/Level/Level_<n>.json"); other names are faults.
 std::set<int> TemplatesOnDisk(ValidationReport& report) {
     std::set<int> numbers;
@@ -184,7 +176,7 @@ void CheckUnreached(const std::set<int>& onDisk, const std::set<int>& listed, co
                     ValidationReport& report) {
     for (const int number : onDisk) {
         if (listed.count(number) == 0) {
-            FaultList("Prefab/Level/Level_" + std::to_string(number) + ".json", report.faults)
+            FaultList("Prefab/Level/" + quorvin::GameManager::LevelTemplateName(number) + ".json", report.faults)
                 .Add("", "no catalogue position plays this template");
         }
     }
@@ -193,6 +185,28 @@ void CheckUnreached(const std::set<int>& onDisk, const std::set<int>& listed, co
             FaultList(asset.file, report.faults).Add("", "no level's option pair offers this item");
         }
     }
+}
+
+// Points the engine's resources at `assetRoot` while the checks run, with every component type the
+// content may name registered.
+class CheckedRoot {
+public:
+    explicit CheckedRoot(const fs::path& assetRoot) : previous_(engine::Resources::Root()) {
+        engine::Resources::SetRoot(assetRoot);
+        quorvin::RegisterGameComponents();
+        RegisterDemoComponents();  // the demo scene ships beside the game's
+    }
+    ~CheckedRoot() { engine::Resources::SetRoot(previous_); }
+    CheckedRoot(const CheckedRoot&) = delete;
+    CheckedRoot& operator=(const CheckedRoot&) = delete;
+
+private:
+    fs::path previous_;
+};
+
+void CheckLevel(int level, engine::World& world, ValidationReport& report, std::set<std::string>& itemsUsed) {
+    const std::string file = "Prefab/Level/" + quorvin::GameManager::LevelTemplateName(level) + ".json";
+    Captured(file, report, [&] { CheckLevelTemplate(level, world, report, itemsUsed); });
 }
 
 }  // namespace
@@ -210,10 +224,7 @@ std::string ValidationReport::Summary() const {
 }
 
 ValidationReport ValidateContent(const fs::path& assetRoot) {
-    const fs::path previousRoot = engine::Resources::Root();
-    engine::Resources::SetRoot(assetRoot);
-    quorvin::RegisterGameComponents();
-    RegisterDemoComponents();  // the demo scene ships beside the game's
+    const CheckedRoot root(assetRoot);
     ValidationReport report;
 
     const std::vector<int> levels = CheckCatalogue(report);
@@ -224,20 +235,24 @@ ValidationReport ValidateContent(const fs::path& assetRoot) {
     std::set<std::string> itemsUsed;
     {
         engine::World world;
-        for (const int level : toCheck) {
-            const std::string file = "Prefab/Level/Level_" + std::to_string(level) + ".json";
-            Captured(file, report, [&] { CheckLevelTemplate(level, world, report, itemsUsed); });
-        }
+        for (const int level : toCheck) CheckLevel(level, world, report, itemsUsed);
     }
     CheckUnreached(onDisk, listed, itemsUsed, report);
     CheckKind<engine::SkeletonData>("Skeletons", {".json"}, report);
     CheckKind<engine::AnimatorController>("Animators", {".json"}, report);
     CheckKind<engine::AudioClip>("Audio", {".wav", ".ogg"}, report);
     CheckKind<engine::Font>("Fonts", {".ttf", ".otf"}, report);
-    CheckTemplates("Scenes", report);
-    CheckTemplates("Prefab/UI", report);
+    CheckKind<engine::Template>("Scenes", {".json"}, report);
+    CheckKind<engine::Template>("Prefab/UI", {".json"}, report);
+    return report;
+}
 
-    engine::Resources::SetRoot(previousRoot);
+ValidationReport ValidateLevel(const fs::path& assetRoot, int levelNumber) {
+    const CheckedRoot root(assetRoot);
+    ValidationReport report;
+    engine::World world;
+    std::set<std::string> itemsUsed;
+    CheckLevel(levelNumber, world, report, itemsUsed);
     return report;
 }
 

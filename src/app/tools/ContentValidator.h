@@ -29,5 +29,7 @@ struct ValidationReport {
 
 // Checks the content under `assetRoot`. Sets the engine's resource root to it for the duration.
 [[nodiscard]] ValidationReport ValidateContent(const std::filesystem::path& assetRoot);
+// The checks of one level template and the option items it offers, as ValidateContent makes them.
+[[nodiscard]] ValidationReport ValidateLevel(const std::filesystem::path& assetRoot, int levelNumber);
 
 }  // namespace app

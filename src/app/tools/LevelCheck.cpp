@@ -12,8 +12,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
+#include "flow/GameManager.h"
 #include "level/LevelMake.h"
 #include "level/LevelOutcomeSink.h"
+#include "ui/UISimple.h"
 
 namespace app {
 
@@ -308,7 +310,7 @@ void FaultList::AddMessage(const std::string& message) const {
 
 void CheckLevelTemplate(int levelNumber, engine::World& world, ValidationReport& report,
                         std::set<std::string>& itemsUsed) {
-    const std::string path = "Prefab/Level/Level_" + std::to_string(levelNumber);
+    const std::string path = "Prefab/Level/" + quorvin::GameManager::LevelTemplateName(levelNumber);
     const FaultList faults(path + ".json", report.faults);
     ++report.templates;
     std::string error;
@@ -323,7 +325,7 @@ void CheckLevelTemplate(int levelNumber, engine::World& world, ValidationReport&
         return;
     }
     engine::Node& root = *made.value();
-    const std::string expectedName = "Level_" + std::to_string(levelNumber);
+    const std::string expectedName = quorvin::GameManager::LevelTemplateName(levelNumber);
     if (root.name() != expectedName) {
         faults.Add(root.name(), "the root is named '" + root.name() + "'; the file makes it " + expectedName);
     }
@@ -340,7 +342,7 @@ void CheckLevelTemplate(int levelNumber, engine::World& world, ValidationReport&
         DefinitionCheck(*m, root, faults).Run();
         const int group = m->currentLevelMakeSelectGroup;
         for (const int index : {2 * group, 2 * group + 1}) {
-            const std::string name = "select_" + std::to_string(levelNumber) + "_" + std::to_string(index);
+            const std::string name = quorvin::UISimple::OptionItemName(levelNumber, index);
             if (itemsUsed.insert(name).second) CheckOptionItem(name, world, report);
         }
         if (!m->isGoOnOtherTwoSelect) break;

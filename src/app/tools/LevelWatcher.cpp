@@ -20,14 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The template root that holds the level in play: the child of the level parent above it.
-engine::Node* LevelRoot(const quorvin::GameManager& flow) {
-    if (flow.currentLevelMake == nullptr || flow.levelParentTrans == nullptr) return nullptr;
-    engine::Node* node = &flow.currentLevelMake->node();
-    while (node != nullptr && node->parent() != flow.levelParentTrans) node = node->parent();
-    return node;
-}
-
 // Only a level at rest is replaced: before the start or with the options open, one level in play,
 // no bar and no outcome running.
 bool AtRest(const quorvin::GameManager& flow, const quorvin::UISimple& hud) {
@@ -44,13 +36,14 @@ bool OptionsOnScreen(const quorvin::UISimple& hud) {
     return !hud.IsSelectionTaken() && hud.select_0 != nullptr && hud.select_0->childCount() > 0;
 }
 
+// The checks of `--validate` for this level alone ("Level_3"): its template and its option items.
 void LogLevelChecks(const fs::path& assetRoot, const std::string& levelName) {
-    const ValidationReport report = ValidateContent(assetRoot);
-    for (const ContentFault& fault : report.faults) {
-        if (fault.file.find(levelName) != std::string::npos || fault.file.find("Select/") != std::string::npos) {
-            engine::Log::Warning("--watch: " + fault.Line());
-        }
+    const std::string prefix = "Level_";
+    int number = 0;
+    if (levelName.rfind(prefix, 0) != 0 || !quorvin::GameManager::ParseLevelNumber(levelName.substr(prefix.size()), number)) {
+        return;
     }
+    for (const ContentFault& fault : ValidateLevel(assetRoot, number).faults) engine::Log::Warning("--watch: " + fault.Line());
 }
 
 }  // namespace
@@ -68,11 +61,11 @@ LevelWatcher::Stamps LevelWatcher::Snapshot(const std::string& levelName) const 
     return stamps;
 }
 
-bool LevelWatcher::Reload(engine::World& world, bool levelChanged) {
+bool LevelWatcher::Reload(bool levelChanged) {
     quorvin::GameManager* flow = quorvin::GameManager::Instance();
     quorvin::UISimple* hud = quorvin::UISimple::Instance();
     if (flow == nullptr || hud == nullptr || !AtRest(*flow, *hud)) return false;
-    engine::Node* old = LevelRoot(*flow);
+    const engine::Node* old = flow->CurrentLevelRoot();
     if (old == nullptr) return false;
     const std::string name = old->name();
     engine::Resources::ClearCache();
@@ -84,17 +77,12 @@ bool LevelWatcher::Reload(engine::World& world, bool levelChanged) {
             engine::Log::Error("--watch: " + name + " kept as it was: " + error);
             return true;
         }
-        engine::Node* parent = flow->levelParentTrans;
-        world.DestroyImmediate(*old);
-        engine::Result<engine::Node*> made = engine::Instantiate(*content, world, parent);
-        auto* level = made ? made.value()->GetComponent<quorvin::LevelMake>() : nullptr;
-        if (level == nullptr) {
-            engine::Log::Error("--watch: " + name + " could not be made: " +
-                               (made ? std::string("its root has no LevelMake") : made.error()));
+        if (!flow->ReplaceLevel(*content, error)) {
+            engine::Log::Error("--watch: " + name + " could not be made: " + error);
             return true;
         }
         // The camera stays where the author is looking; the level shows its start state.
-        flow->currentLevelMake = level;
+        quorvin::LevelMake* level = flow->currentLevelMake;
         level->InitBeforeGameState(true);
         if (flow->sp_bg != nullptr) flow->sp_bg->SetColor(level->bgColor);
         if (OptionsOnScreen(*hud)) {
@@ -111,11 +99,11 @@ bool LevelWatcher::Reload(engine::World& world, bool levelChanged) {
     return true;
 }
 
-bool LevelWatcher::BeforeStep(engine::World& world, double frameTime, std::string& /*error*/) {
+bool LevelWatcher::BeforeStep(engine::World& /*world*/, double frameTime, std::string& /*error*/) {
     if (frameTime < nextPoll_) return true;
     nextPoll_ = frameTime + pollSeconds_;
     const quorvin::GameManager* flow = quorvin::GameManager::Instance();
-    const engine::Node* root = flow != nullptr ? LevelRoot(*flow) : nullptr;
+    const engine::Node* root = flow != nullptr ? flow->CurrentLevelRoot() : nullptr;
     if (root == nullptr) return true;
     const Stamps now = Snapshot(root->name());
     if (root->name() != watchedLevel_) {
@@ -133,7 +121,7 @@ bool LevelWatcher::BeforeStep(engine::World& world, double frameTime, std::strin
     }
     if (stamps_.size() != now.size()) pendingItems_ = true;
     stamps_ = now;
-    if ((pendingLevel_ || pendingItems_) && Reload(world, pendingLevel_)) pendingLevel_ = pendingItems_ = false;
+    if ((pendingLevel_ || pendingItems_) && Reload(pendingLevel_)) pendingLevel_ = pendingItems_ = false;
     return true;
 }
 

@@ -26,7 +26,7 @@ private:
     // The level template and option item files of the template named `levelName` ("Level_3").
     [[nodiscard]] Stamps Snapshot(const std::string& levelName) const;
     // True when the level was re-created (or reported as broken); false while it is busy.
-    bool Reload(engine::World& world, bool levelChanged);
+    bool Reload(bool levelChanged);
 
     std::filesystem::path assetRoot_;
     double pollSeconds_ = 0.5;

@@ -80,6 +80,17 @@ TEST_F(ContentValidatorTest, EachBrokenCopyNamesItsFileAndField) {
                  << "<LevelIDDatas><LevelIDData ID=\"1\" Info=\"1\" /><LevelIDData ID=\"3\" Info=\"1\" /></LevelIDDatas>";
          },
          "Config/LevelIDData.xml", "<LevelIDData ID=\"3\">: position 2 is missing"},
+        {"level number with a trailing space, which the game refuses",
+         [](ContentValidatorTest& t) {
+             std::ofstream(t.assets() / "Config/LevelIDData.xml") << "<LevelIDDatas><LevelIDData ID=\"1\" Info=\"3 \" /></LevelIDDatas>";
+         },
+         "Config/LevelIDData.xml", "<LevelIDData ID=\"1\">.Info: '3 ' is not a level number"},
+        {"an ID written with a leading zero is the same ID",
+         [](ContentValidatorTest& t) {
+             std::ofstream(t.assets() / "Config/LevelData.xml")
+                 << "<LevelDatas><LevelData ID=\"1\" Info=\"a\" /><LevelData ID=\"01\" Info=\"b\" /></LevelDatas>";
+         },
+         "Config/LevelData.xml", "<LevelData ID=\"01\">: the ID appears again"},
         {"animation not in the skeleton",
          [](ContentValidatorTest& t) {
              t.EditJson("Prefab/Level/Level_1.json", [](json& level) {

@@ -115,6 +115,54 @@ TEST_F(LevelWatcherTest, AnEditedTemplateReplacesTheLevelAtTheSameCameraStageAnd
     EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "Level_1 kept as it was"));
 }
 
+TEST_F(LevelWatcherTest, AnEditThatLeavesTheRootWithoutALevelMakeKeepsTheOldLevelInPlay) {
+    std::string error;
+    ASSERT_TRUE(quorvin::BootGame(world, error)) << error;
+    app::LevelWatcher watcher(assets, 0.1);
+    Run(watcher, 3.0f);
+    quorvin::GameManager* flow = quorvin::GameManager::Instance();
+    ASSERT_NE(flow, nullptr);
+    engine::Node* old = LevelParent().child(0);
+    ASSERT_NE(old, nullptr);
+
+    EditLevel([](nlohmann::json& level) { level["components"] = nlohmann::json::array(); });
+    Run(watcher, 0.5f);  // later polls must still find the old level, not a freed one
+    EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "its root has no LevelMake"));
+    ASSERT_EQ(LevelParent().childCount(), 1u);
+    EXPECT_EQ(LevelParent().child(0), old);
+    EXPECT_EQ(flow->CurrentLevelRoot(), old);
+    ASSERT_NE(flow->currentLevelMake, nullptr);
+    EXPECT_EQ(&flow->currentLevelMake->node(), old);
+    EXPECT_EQ(watcher.reloads(), 0);
+}
+
+TEST_F(LevelWatcherTest, AReloadLogsTheContentChecksOfThatLevelAlone) {
+    const auto negativeTolerance = [](nlohmann::json& level) {
+        for (auto& c : level["components"]) {
+            if (c["type"] == "LevelMake") c["offset_right"] = -0.1;
+        }
+    };
+    {
+        // Another level's fault, whose file name starts with this one's.
+        const fs::path other = assets / "Prefab/Level/Level_10.json";
+        std::ifstream in(other);
+        nlohmann::json level = nlohmann::json::parse(in);
+        in.close();
+        negativeTolerance(level);
+        std::ofstream(other) << level.dump(1);
+    }
+    std::string error;
+    ASSERT_TRUE(quorvin::BootGame(world, error)) << error;
+    app::LevelWatcher watcher(assets, 0.1);
+    Run(watcher, 3.0f);
+
+    EditLevel(negativeTolerance);
+    Run(watcher, 0.3f);
+    ASSERT_EQ(watcher.reloads(), 1);
+    EXPECT_TRUE(logs.Contains(engine::LogLevel::Warning, "--watch: Prefab/Level/Level_1.json: Level_1: LevelMake.offset_right"));
+    EXPECT_FALSE(logs.Contains(engine::LogLevel::Warning, "Level_10"));
+}
+
 TEST_F(LevelWatcherTest, WithTheOptionsOnScreenAnEditedItemIsReloadedAndTheOptionsStayOpen) {
     std::string error;
     ASSERT_TRUE(quorvin::BootGame(world, error)) << error;

@@ -42,7 +42,7 @@ public:
     // none starts a fresh install. Saves go to a temporary dir, or to `dataDir` when given (a test
     // that reads them after the game is gone).
     explicit ShippedGame(std::optional<int> levelId, std::filesystem::path dataDir = {})
-        : dataPath_(dataDir.empty() ? ownDataDir_.path() : std::move(dataDir)) {
+        : dataPath_(dataDir.empty() ? ownDataDir_.emplace().path() : std::move(dataDir)) {
         quorvin::ResetProcessState();
         engine::PlayerPrefs::Install(engine::Prefs::Open(dataPath_));
         if (levelId) engine::PlayerPrefs::Get().SetString("GameMainData", std::to_string(*levelId) + "/50/0/29/0");
@@ -155,7 +155,8 @@ public:
 
 private:
     engine::ScopedLogCapture logs_;  // first in, last out: teardown messages are captured too
-    TempDir ownDataDir_;
+    // Only without a given dataDir: a forked child that never runs its destructor leaves nothing.
+    std::optional<TempDir> ownDataDir_;
     std::filesystem::path dataPath_;
     std::unique_ptr<app::HeadlessHost> host_;  // outlives the world's renderer, which draws through it
     ScopedResourceRoot assetRoot_{QUORVIN_SOURCE_ASSETS};

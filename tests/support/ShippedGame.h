@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/HeadlessHost.h"
+#include "app/InputScript.h"
 #include "bridge/PlatformServices.h"
 #include "data/GameData.h"
 #include "engine/content/SceneManager.h"
@@ -22,9 +23,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/InputRouter.h"
-#include "engine/ui/RectTransform.h"
 #include "flow/GameComponents.h"
 #include "flow/GameManager.h"
 #include "flow/ProcessState.h"
@@ -95,16 +94,11 @@ public:
         return *node;
     }
 
-    // The centre of a UI node's rectangle, in canvas units.
+    // The centre of a UI node's rectangle, in canvas units, found as a scripted tap finds it.
     [[nodiscard]] engine::Vec2 ScreenPoint(const std::string& path) {
-        engine::Node& node = Find(path);
-        const auto* rect = node.GetComponent<engine::RectTransform>();
-        const engine::Canvas* canvas = engine::Canvas::Of(node);
-        engine::Vec3 corners[4];
-        rect->GetWorldCorners(corners);
-        const engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
-        const engine::Vec4 p = canvas->WorldToCanvas() * engine::Vec4(centre, 1.0f);
-        return {p.x, p.y};
+        const std::optional<engine::Vec2> centre = app::InputScript::CanvasCentre(Find(path));
+        if (!centre) throw std::runtime_error("node " + path + " is under no canvas");
+        return *centre;
     }
     void Push(engine::PointerPhase phase, engine::Vec2 at) {
         engine::InputRouter::For(world_).Push({phase, 0, at});

@@ -49,12 +49,6 @@ std::string SlotOf(const quorvin::LevelMake& level, bool right) {
 
 std::string ItemName(int number, int index) { return "select_" + std::to_string(number) + "_" + std::to_string(index); }
 
-void ExpectNoErrors(ShippedGame& game) {
-    for (const engine::LogRecord& r : game.logs().Records()) {
-        if (r.level == engine::LogLevel::Error) ADD_FAILURE() << r.message;
-    }
-}
-
 class ShippedLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShippedLevel, TheWrongItemFailsAndTheRightAnswerSucceedsInEveryPair) {
@@ -109,7 +103,7 @@ TEST_P(ShippedLevel, TheWrongItemFailsAndTheRightAnswerSucceedsInEveryPair) {
             << "pair " << pairs << ": the right answer neither advanced nor went on to the next pair";
     }
     EXPECT_EQ(game.data().LevelID(), position + 1);
-    ExpectNoErrors(game);
+    game.ExpectNoErrors();
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedLevel, ::testing::ValuesIn(CataloguePositions()),

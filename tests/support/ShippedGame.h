@@ -7,6 +7,8 @@
 //   ASSERT_TRUE(game.Boot());
 //   game.Tap("HUD/StartBtn");
 //   game.Seconds(1.0f);
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +31,7 @@
 #include "flow/ProcessState.h"
 #include "level/DragCheck.h"
 #include "level/LevelMake.h"
+#include "tests/support/AnalyticsEvents.h"
 #include "tests/support/TestWorld.h"
 
 namespace testing_support {
@@ -136,6 +139,15 @@ public:
     // The last frame drawn (call StartDrawing first).
     [[nodiscard]] bool ReadFrame(engine::PixelImage& image, std::string& error) {
         return host_ != nullptr && host_->backend().ReadPixels(image, error);
+    }
+
+    // The analytics events sent so far, as (name, level) pairs.
+    [[nodiscard]] AnalyticsEventList Events() const { return AnalyticsEvents(*services_, dataPath_); }
+    // Fails the test once for each error logged since construction, with its message.
+    void ExpectNoErrors() const {
+        for (const engine::LogRecord& r : logs_.Records()) {
+            if (r.level == engine::LogLevel::Error) ADD_FAILURE() << r.message;
+        }
     }
 
     // Every record logged since construction (stderr is muted meanwhile).

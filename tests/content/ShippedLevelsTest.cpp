@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <pugixml.hpp>
 
 #include "tests/support/ShippedGame.h"
 
@@ -24,15 +24,11 @@ using testing_support::ShippedGame;
 
 // Play positions and their level numbers, read straight from the shipped catalogue.
 std::map<int, int> ReadCatalogue() {
-    std::ifstream in(std::string(QUORVIN_SOURCE_ASSETS) + "/Config/LevelIDData.xml");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::map<int, int> positions;
-    const std::string tag = "<LevelIDData ";
-    for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
-        const std::size_t id = text.find("ID=\"", at);
-        const std::size_t info = text.find("Info=\"", at);
-        if (id == std::string::npos || info == std::string::npos) break;
-        positions[std::stoi(text.substr(id + 4))] = std::stoi(text.substr(info + 6));
+    pugi::xml_document xml;
+    if (!xml.load_file((std::string(QUORVIN_SOURCE_ASSETS) + "/Config/LevelIDData.xml").c_str())) return positions;
+    for (const pugi::xml_node entry : xml.child("LevelIDDatas").children("LevelIDData")) {
+        positions[entry.attribute("ID").as_int()] = entry.attribute("Info").as_int();
     }
     return positions;
 }
@@ -176,20 +172,9 @@ TEST(ShippedLevels, EverySmallBehaviourIsUsedBySomeLevel) {
         ASSERT_TRUE(level.is_object()) << "Level_" << number;
         CollectTypes(level, used);
     }
-    // The second half of the catalogue brings the last three; until all sixteen positions are there
-    // they may be missing, and from then on every type is required.
-    struct Behaviour {
-        const char* type;
-        bool fromSecondHalf;
-    };
-    const bool complete = catalogue.size() >= 16;
-    for (const Behaviour& b : {Behaviour{"ThirdController", false}, Behaviour{"BasketBallShoot", false},
-                               Behaviour{"BallPoint2Change", false}, Behaviour{"Parabola", false},
-                               Behaviour{"LevelHelp", false}, Behaviour{"HelpActive", false},
-                               Behaviour{"AniTool", false}, Behaviour{"CarContrller", true},
-                               Behaviour{"CollisonCheck", true}, Behaviour{"Rotate", true}}) {
-        if (!complete && b.fromSecondHalf) continue;
-        EXPECT_TRUE(used.count(b.type) == 1) << b.type << " is in no shipped level";
+    for (const char* type : {"ThirdController", "BasketBallShoot", "BallPoint2Change", "Parabola", "LevelHelp",
+                             "HelpActive", "AniTool", "CarContrller", "CollisonCheck", "Rotate"}) {
+        EXPECT_TRUE(used.count(type) == 1) << type << " is in no shipped level";
     }
 }
 

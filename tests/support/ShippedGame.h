@@ -10,12 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
-#include "app/HeadlessHost.h"
 #include "app/InputScript.h"
 #include "bridge/PlatformServices.h"
 #include "data/GameData.h"
@@ -24,7 +22,6 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/Renderer.h"
 #include "engine/ui/InputRouter.h"
 #include "flow/GameComponents.h"
 #include "flow/GameManager.h"
@@ -32,6 +29,7 @@
 #include "level/DragCheck.h"
 #include "level/LevelMake.h"
 #include "tests/support/AnalyticsEvents.h"
+#include "tests/support/HeadlessFrames.h"
 #include "tests/support/TestWorld.h"
 
 namespace testing_support {
@@ -131,15 +129,10 @@ public:
 
     // From now on every frame is drawn into a `width` x `height` surface; returns false with the reason.
     [[nodiscard]] bool StartDrawing(int width, int height, std::string& error) {
-        host_ = app::HeadlessHost::Create(width, height, error);
-        if (!host_) return false;
-        world_.AddSystem(std::make_unique<engine::Renderer>(host_->backend()));
-        return true;
+        return frames_.Attach(world_, width, height, error);
     }
     // The last frame drawn (call StartDrawing first).
-    [[nodiscard]] bool ReadFrame(engine::PixelImage& image, std::string& error) {
-        return host_ != nullptr && host_->backend().ReadPixels(image, error);
-    }
+    [[nodiscard]] bool ReadFrame(engine::PixelImage& image, std::string& error) { return frames_.Read(image, error); }
 
     // The analytics events sent so far, as (name, level) pairs.
     [[nodiscard]] AnalyticsEventList Events() const { return AnalyticsEvents(*services_, dataPath_); }
@@ -164,7 +157,7 @@ private:
     // Only without a given dataDir: a forked child that never runs its destructor leaves nothing.
     std::optional<TempDir> ownDataDir_;
     std::filesystem::path dataPath_;
-    std::unique_ptr<app::HeadlessHost> host_;  // outlives the world's renderer, which draws through it
+    HeadlessFrames frames_;  // outlives the world's renderer, which draws through it
     ScopedResourceRoot assetRoot_{QUORVIN_SOURCE_ASSETS};
     engine::World world_;
     quorvin::PlatformServices* services_ = nullptr;

@@ -40,9 +40,10 @@ public:
 
     // `levelId` is the saved progress the game starts from (first-run diamonds, no bonus state);
     // none starts a fresh install. Saves go to a temporary dir, or to `dataDir` when given (a test
-    // that reads them after the game is gone).
-    explicit ShippedGame(std::optional<int> levelId, std::filesystem::path dataDir = {})
-        : dataPath_(dataDir.empty() ? ownDataDir_.emplace().path() : std::move(dataDir)) {
+    // that reads them after the game is gone). Content comes from `assetsRoot` (a copy to edit).
+    explicit ShippedGame(std::optional<int> levelId, std::filesystem::path dataDir = {},
+                         const std::filesystem::path& assetsRoot = QUORVIN_SOURCE_ASSETS)
+        : dataPath_(dataDir.empty() ? ownDataDir_.emplace().path() : std::move(dataDir)), assetRoot_(assetsRoot) {
         quorvin::ResetProcessState();
         engine::PlayerPrefs::Install(engine::Prefs::Open(dataPath_));
         if (levelId) engine::PlayerPrefs::Get().SetString("GameMainData", std::to_string(*levelId) + "/50/0/29/0");
@@ -158,7 +159,7 @@ private:
     std::optional<TempDir> ownDataDir_;
     std::filesystem::path dataPath_;
     HeadlessFrames frames_;  // outlives the world's renderer, which draws through it
-    ScopedResourceRoot assetRoot_{QUORVIN_SOURCE_ASSETS};
+    ScopedResourceRoot assetRoot_;
     engine::World world_;
     quorvin::PlatformServices* services_ = nullptr;
 };

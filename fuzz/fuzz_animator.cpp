@@ -1,8 +1,6 @@
 // Animator controllers: clips, triggers and their skeleton animation names.
-#include <string>
-
 #include "FuzzSupport.h"
-#include "engine/anim/AnimatorController.h"
+#include "FuzzTargets.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_support::QuietWithShippedAssets();
@@ -10,8 +8,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string error;
-    const auto controller = engine::AnimatorController::Parse(fuzz_support::Text(data, size), "fuzz.json", error);
-    static_cast<void>(controller);
+    if (!fuzz_targets::ParseAnimator(fuzz_support::Text(data, size))) __builtin_trap();
     return 0;
 }

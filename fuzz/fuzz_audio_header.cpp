@@ -1,9 +1,6 @@
 // The WAV and Ogg headers read when a sound is loaded.
-#include <string>
-#include <vector>
-
 #include "FuzzSupport.h"
-#include "engine/audio/AudioClip.h"
+#include "FuzzTargets.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_support::QuietWithShippedAssets();
@@ -11,8 +8,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string error;
-    const auto clip = engine::AudioClip::FromBytes(std::vector<std::uint8_t>(data, data + size), "fuzz", error);
-    static_cast<void>(clip);
+    if (!fuzz_targets::ReadAudioHeader(fuzz_support::Text(data, size))) __builtin_trap();
     return 0;
 }

@@ -1,8 +1,6 @@
 // Scripted input (--input): JSON lines of pointer events and taps.
-#include <string>
-
 #include "FuzzSupport.h"
-#include "app/InputScript.h"
+#include "FuzzTargets.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_support::QuietWithShippedAssets();
@@ -10,8 +8,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    app::InputScript script;
-    std::string error;
-    static_cast<void>(app::InputScript::Parse(std::string(fuzz_support::Text(data, size)), "fuzz.jsonl", script, error));
+    if (!fuzz_targets::ParseInputScript(fuzz_support::Text(data, size))) __builtin_trap();
     return 0;
 }

@@ -1,8 +1,6 @@
 // Skeleton files: bones, slots, attachments and animation timelines.
-#include <string>
-
 #include "FuzzSupport.h"
-#include "engine/anim/SkeletonData.h"
+#include "FuzzTargets.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_support::QuietWithShippedAssets();
@@ -10,8 +8,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string error;
-    const auto skeleton = engine::SkeletonData::Parse(fuzz_support::Text(data, size), "fuzz.json", error);
-    static_cast<void>(skeleton);
+    if (!fuzz_targets::ParseSkeleton(fuzz_support::Text(data, size))) __builtin_trap();
     return 0;
 }

@@ -1,6 +1,6 @@
 // Scenes and prefabs: the template parser with every component of the game registered.
 #include "FuzzSupport.h"
-#include "engine/content/Template.h"
+#include "FuzzTargets.h"
 #include "flow/GameComponents.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -10,7 +10,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto parsed = engine::Template::ParseQuiet(fuzz_support::Text(data, size), "fuzz.json");
-    static_cast<void>(parsed);
+    if (!fuzz_targets::ParseTemplate(fuzz_support::Text(data, size))) __builtin_trap();
     return 0;
 }

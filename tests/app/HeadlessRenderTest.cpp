@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/tween/TweenManager.h"
+#include "tests/support/HeadlessFrames.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -60,16 +61,15 @@ TEST(HeadlessRender, KnownSceneHasTheExpectedColoursAtKnownPixels) {
     };
     for (const Case& c : {Case{108, 192, 0}, Case{208, 192, 50}}) {
         SCOPED_TRACE(c.width);
+        testing_support::HeadlessFrames frames;  // first in, last out: it outlives the world's renderer
         testing_support::TestWorld tw;
         WriteHalfBlue(tw);
         std::string error;
-        auto host = app::HeadlessHost::Create(c.width, c.height, error);
-        ASSERT_NE(host, nullptr) << error;
-        tw.world().AddSystem(std::make_unique<engine::Renderer>(host->backend()));
+        ASSERT_TRUE(frames.Attach(tw.world(), c.width, c.height, error)) << error;
         ASSERT_NE(tw.Build(kScene), nullptr);
         tw.Step();
         engine::PixelImage image;
-        ASSERT_TRUE(host->backend().ReadPixels(image, error)) << error;
+        ASSERT_TRUE(frames.Read(image, error)) << error;
         ASSERT_EQ(image.width, c.width);
 
         // 192 pixels show 10 world units: 19.2 px per unit, the world origin at (54, 96) in the view.
@@ -105,18 +105,15 @@ protected:
 // very picture of a run that drew every frame.
 TEST(HeadlessRender, AFrameDrawnOnlyWhenWrittenMatchesOneDrawnEveryFrame) {
     struct Run {
-        std::unique_ptr<app::HeadlessHost> host;  // outlives the world, whose renderer draws on it
+        testing_support::HeadlessFrames frames;  // first in, last out: it outlives the world's renderer
         testing_support::TestWorld tw;
-        engine::Renderer* renderer = nullptr;
         engine::Node* red = nullptr;
     };
     auto start = [](Run& run, bool drawEveryFrame) {
         WriteHalfBlue(run.tw);
         std::string error;
-        run.host = app::HeadlessHost::Create(108, 192, error);
-        ASSERT_NE(run.host, nullptr) << error;
-        run.renderer = &run.tw.world().AddSystem(std::make_unique<engine::Renderer>(run.host->backend()));
-        run.renderer->SetDrawing(drawEveryFrame);
+        ASSERT_TRUE(run.frames.Attach(run.tw.world(), 108, 192, error)) << error;
+        run.frames.renderer().SetDrawing(drawEveryFrame);
         engine::Node* scene = run.tw.Build(kScene);
         ASSERT_NE(scene, nullptr);
         run.red = scene->Find("Red");
@@ -134,17 +131,17 @@ TEST(HeadlessRender, AFrameDrawnOnlyWhenWrittenMatchesOneDrawnEveryFrame) {
         for (Run* run : {&every, &some}) {
             run->tw.world().tweens().MoveLocal(*run->red, {static_cast<float>(frame % 5) - 2.0f, 1.0f, 0.0f}, 0.05f);
             run->tw.Step();
-            run->host->Present();
+            run->frames.host().Present();
         }
-        EXPECT_TRUE(every.renderer->drewLastFrame());
-        EXPECT_FALSE(some.renderer->drewLastFrame());
+        EXPECT_TRUE(every.frames.renderer().drewLastFrame());
+        EXPECT_FALSE(some.frames.renderer().drewLastFrame());
         if (frame % 4 != 0) continue;
-        some.renderer->DrawSkippedFrame(some.tw.world());
+        some.frames.renderer().DrawSkippedFrame(some.tw.world());
         engine::PixelImage expected;
         engine::PixelImage written;
         std::string error;
-        ASSERT_TRUE(every.host->backend().ReadPixels(expected, error)) << error;
-        ASSERT_TRUE(some.host->backend().ReadPixels(written, error)) << error;
+        ASSERT_TRUE(every.frames.Read(expected, error)) << error;
+        ASSERT_TRUE(some.frames.Read(written, error)) << error;
         int differing = 0;
         for (std::size_t i = 0; i < written.rgba.size(); ++i) differing += written.rgba[i] != expected.rgba[i] ? 1 : 0;
         EXPECT_EQ(differing, 0);

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "data/GameData.h"
-#include "engine/core/Log.h"
 #include "flow/GameManager.h"
 #include "level/LevelMake.h"
 #include "tests/support/ShippedGame.h"
@@ -28,10 +27,10 @@ protected:
         game.emplace(number);
         std::string error;
         ASSERT_TRUE(game->Boot(error)) << error;
-        ASSERT_EQ(Find("LevelParent").childCount(), 1u);
-        EXPECT_EQ(Find("LevelParent").child(0)->name(), "Level_" + std::to_string(number));
+        ASSERT_EQ(game->Find("LevelParent").childCount(), 1u);
+        EXPECT_EQ(game->Find("LevelParent").child(0)->name(), "Level_" + std::to_string(number));
         game->Tap("HUD/StartBtn");
-        Seconds(1.0f);
+        game->Seconds(1.0f);
     }
     // Taps the slot that holds the right (or wrong) item of the current pair, after checking that the
     // HUD loaded this pair's item there; waits for the bar.
@@ -40,22 +39,12 @@ protected:
         const int slot = (level.isSelectOrder == right) ? 0 : 1;
         const int item = 2 * level.currentLevelMakeSelectGroup + (right ? 0 : 1);
         const std::string path = "HUD/Select_" + std::to_string(slot);
-        ASSERT_EQ(Find(path).childCount(), 1u);
-        EXPECT_EQ(Find(path).child(0)->name(), "select_" + std::to_string(number) + "_" + std::to_string(item));
+        ASSERT_EQ(game->Find(path).childCount(), 1u);
+        EXPECT_EQ(game->Find(path).child(0)->name(), "select_" + std::to_string(number) + "_" + std::to_string(item));
         game->Tap(path);
-        Seconds(0.7f);
-        ASSERT_TRUE(Find("HUD/DragBar").activeSelf());
+        game->Seconds(0.7f);
+        ASSERT_TRUE(game->Find("HUD/DragBar").activeSelf());
     }
-    void ExpectNoErrors() {
-        for (const engine::LogRecord& r : game->logs().Records()) {
-            if (r.level == engine::LogLevel::Error) ADD_FAILURE() << r.message;
-        }
-    }
-    [[nodiscard]] engine::Node& Find(const std::string& path) { return game->Find(path); }
-    void Seconds(float s) { game->Seconds(s); }
-    bool StepUntil(const std::function<bool()>& done, float seconds) { return game->StepUntil(done, seconds); }
-    void DragTo(float target) { game->DragBarTo(target); }
-    [[nodiscard]] quorvin::GameData& data() { return game->data(); }
 
     std::optional<testing_support::ShippedGame> game;
 };
@@ -67,31 +56,32 @@ TEST_P(LevelsNineToSixteenTest, TheRightItemSetAsThePictureShowsSucceeds) {
         quorvin::LevelMake* level = quorvin::GameManager::Instance()->currentLevelMake;
         EXPECT_EQ(level->isGoOnOtherTwoSelect, pair + 1 < c.pairs) << "pair " << pair;
         ASSERT_NO_FATAL_FAILURE(Choose(c.number, true));
-        DragTo((level->transValue_right_success - level->transValue_right_min) / level->transDistance_right);
+        game->DragBarTo((level->transValue_right_success - level->transValue_right_min) / level->transDistance_right);
         if (pair + 1 == c.pairs) break;
-        ASSERT_TRUE(StepUntil([&] { return quorvin::GameManager::Instance()->currentLevelMake != level; }, 8.0f))
+        ASSERT_TRUE(game->StepUntil([&] { return quorvin::GameManager::Instance()->currentLevelMake != level; }, 8.0f))
             << "pair " << pair << " did not hand over to the next pair";
-        Seconds(0.8f);
-        EXPECT_EQ(data().LevelID(), c.number) << "the level is not complete before its last pair";
+        game->Seconds(0.8f);
+        EXPECT_EQ(game->data().LevelID(), c.number) << "the level is not complete before its last pair";
     }
-    ASSERT_TRUE(StepUntil([&] { return data().LevelID() == c.number + 1; }, 10.0f))
+    ASSERT_TRUE(game->StepUntil([&] { return game->data().LevelID() == c.number + 1; }, 10.0f))
         << "the success never advanced the progress";
-    Seconds(2.5f);
-    ExpectNoErrors();
+    game->Seconds(2.5f);
+    game->ExpectNoErrors();
 }
 
 TEST_P(LevelsNineToSixteenTest, TheWrongItemFailsAndTheLevelIsOfferedAgain) {
     const LevelCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(BootAndStart(c.number));
-    const std::uint64_t failedId = Find("LevelParent").child(0)->id();
+    const std::uint64_t failedId = game->Find("LevelParent").child(0)->id();
     ASSERT_NO_FATAL_FAILURE(Choose(c.number, false));
-    DragTo(0.7f);
-    ASSERT_TRUE(StepUntil([&] { return Find("LoadThisLevel").childCount() == 1; }, 10.0f)) << "no replay was made";
-    Seconds(2.5f);
-    ASSERT_EQ(Find("LevelParent").childCount(), 1u);
-    EXPECT_NE(Find("LevelParent").child(0)->id(), failedId);
-    EXPECT_EQ(data().LevelID(), c.number);
-    ExpectNoErrors();
+    game->DragBarTo(0.7f);
+    ASSERT_TRUE(game->StepUntil([&] { return game->Find("LoadThisLevel").childCount() == 1; }, 10.0f))
+        << "no replay was made";
+    game->Seconds(2.5f);
+    ASSERT_EQ(game->Find("LevelParent").childCount(), 1u);
+    EXPECT_NE(game->Find("LevelParent").child(0)->id(), failedId);
+    EXPECT_EQ(game->data().LevelID(), c.number);
+    game->ExpectNoErrors();
 }
 
 // A right item released well away from its answer fails too, with the score the distance gives.
@@ -102,10 +92,11 @@ TEST_P(LevelsNineToSixteenTest, TheRightItemFarFromTheAnswerFails) {
     ASSERT_NO_FATAL_FAILURE(Choose(c.number, true));
     const float start = (level->transValue_right_init - level->transValue_right_min) / level->transDistance_right;
     const float answer = (level->transValue_right_success - level->transValue_right_min) / level->transDistance_right;
-    DragTo(start + (answer - start) * 0.4f);
-    ASSERT_TRUE(StepUntil([&] { return Find("LoadThisLevel").childCount() == 1; }, 10.0f)) << "no replay was made";
-    EXPECT_EQ(data().LevelID(), c.number);
-    ExpectNoErrors();
+    game->DragBarTo(start + (answer - start) * 0.4f);
+    ASSERT_TRUE(game->StepUntil([&] { return game->Find("LoadThisLevel").childCount() == 1; }, 10.0f))
+        << "no replay was made";
+    EXPECT_EQ(game->data().LevelID(), c.number);
+    game->ExpectNoErrors();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelsNineToSixteenTest,

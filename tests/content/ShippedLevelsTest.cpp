@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <pugixml.hpp>
 
 #include "tests/support/ShippedGame.h"
 
@@ -24,15 +24,11 @@ using testing_support::ShippedGame;
 
 // Play positions and their level numbers, read straight from the shipped catalogue.
 std::map<int, int> ReadCatalogue() {
-    std::ifstream in(std::string(QUORVIN_SOURCE_ASSETS) + "/Config/LevelIDData.xml");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::map<int, int> positions;
-    const std::string tag = "<LevelIDData ";
-    for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
-        const std::size_t id = text.find("ID=\"", at);
-        const std::size_t info = text.find("Info=\"", at);
-        if (id == std::string::npos || info == std::string::npos) break;
-        positions[std::stoi(text.substr(id + 4))] = std::stoi(text.substr(info + 6));
+    pugi::xml_document xml;
+    if (!xml.load_file((std::string(QUORVIN_SOURCE_ASSETS) + "/Config/LevelIDData.xml").c_str())) return positions;
+    for (const pugi::xml_node entry : xml.child("LevelIDDatas").children("LevelIDData")) {
+        positions[entry.attribute("ID").as_int()] = entry.attribute("Info").as_int();
     }
     return positions;
 }
@@ -48,12 +44,6 @@ std::string SlotOf(const quorvin::LevelMake& level, bool right) {
 }
 
 std::string ItemName(int number, int index) { return "select_" + std::to_string(number) + "_" + std::to_string(index); }
-
-void ExpectNoErrors(ShippedGame& game) {
-    for (const engine::LogRecord& r : game.logs().Records()) {
-        if (r.level == engine::LogLevel::Error) ADD_FAILURE() << r.message;
-    }
-}
 
 class ShippedLevel : public ::testing::TestWithParam<int> {};
 
@@ -109,7 +99,7 @@ TEST_P(ShippedLevel, TheWrongItemFailsAndTheRightAnswerSucceedsInEveryPair) {
             << "pair " << pairs << ": the right answer neither advanced nor went on to the next pair";
     }
     EXPECT_EQ(game.data().LevelID(), position + 1);
-    ExpectNoErrors(game);
+    game.ExpectNoErrors();
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedLevel, ::testing::ValuesIn(CataloguePositions()),
@@ -182,20 +172,9 @@ TEST(ShippedLevels, EverySmallBehaviourIsUsedBySomeLevel) {
         ASSERT_TRUE(level.is_object()) << "Level_" << number;
         CollectTypes(level, used);
     }
-    // The second half of the catalogue brings the last three; until all sixteen positions are there
-    // they may be missing, and from then on every type is required.
-    struct Behaviour {
-        const char* type;
-        bool fromSecondHalf;
-    };
-    const bool complete = catalogue.size() >= 16;
-    for (const Behaviour& b : {Behaviour{"ThirdController", false}, Behaviour{"BasketBallShoot", false},
-                               Behaviour{"BallPoint2Change", false}, Behaviour{"Parabola", false},
-                               Behaviour{"LevelHelp", false}, Behaviour{"HelpActive", false},
-                               Behaviour{"AniTool", false}, Behaviour{"CarContrller", true},
-                               Behaviour{"CollisonCheck", true}, Behaviour{"Rotate", true}}) {
-        if (!complete && b.fromSecondHalf) continue;
-        EXPECT_TRUE(used.count(b.type) == 1) << b.type << " is in no shipped level";
+    for (const char* type : {"ThirdController", "BasketBallShoot", "BallPoint2Change", "Parabola", "LevelHelp",
+                             "HelpActive", "AniTool", "CarContrller", "CollisonCheck", "Rotate"}) {
+        EXPECT_TRUE(used.count(type) == 1) << type << " is in no shipped level";
     }
 }
 

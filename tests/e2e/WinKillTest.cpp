@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -104,6 +106,25 @@ TEST(WinKill, AKillAtAnyFrameOfAWinSavesTheProgressBeforeOrAfterItWhole) {
     }
     EXPECT_EQ(seen.count(kBeforeWin), 1u) << "the kills started too late to see the state before the win";
     EXPECT_EQ(seen.count(kAfterWin), 1u) << "the kills ended too early to see the state after the win";
+}
+
+// The children above never run a destructor: a game given its data dir must make no temporary dir
+// of its own, or every run leaves one per child behind.
+TEST(WinKill, AGameGivenItsDataDirMakesNoTemporaryDir) {
+    testing_support::TempDir data;
+    testing_support::TempDir tmp;
+    const char* previous = std::getenv("TMPDIR");
+    const std::string restore = previous != nullptr ? previous : "";
+    setenv("TMPDIR", tmp.path().c_str(), 1);
+    {
+        testing_support::ShippedGame game(std::nullopt, data.path());
+        EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
+    }
+    if (previous != nullptr) {
+        setenv("TMPDIR", restore.c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
 }
 
 }  // namespace

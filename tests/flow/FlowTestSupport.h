@@ -5,14 +5,11 @@
 // platform services' data dir.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "animation/EffectController.h"
 #include "bridge/AndroidPermissionMgr.h"
@@ -29,8 +26,8 @@
 #include "flow/GameManager.h"
 #include "level/DragCheck.h"
 #include "level/LevelMake.h"
-#include "services/AnalyticsService.h"
 #include "tests/level/LevelTestSupport.h"
+#include "tests/support/AnalyticsEvents.h"
 #include "tests/support/GameTestSetup.h"
 #include "tests/support/TestWorld.h"
 #include "ui/UISimple.h"
@@ -127,18 +124,8 @@ protected:
     }
 
     // The custom events the analytics service recorded, as (name, level) pairs.
-    [[nodiscard]] std::vector<std::pair<std::string, std::string>> Events() {
-        services->WaitIdle();
-        services->analytics().WaitIdle();
-        std::vector<std::pair<std::string, std::string>> events;
-        std::ifstream in(dataDir.path() / "analytics.jsonl");
-        for (std::string line; std::getline(in, line);) {
-            const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
-            if (!record.is_object() || !record.contains("params") || !record["params"].contains("level")) continue;
-            events.emplace_back(record.value("event", record.value("name", std::string())),
-                                record["params"]["level"].get<std::string>());
-        }
-        return events;
+    [[nodiscard]] testing_support::AnalyticsEventList Events() {
+        return testing_support::AnalyticsEvents(*services, dataDir.path());
     }
 
     // Steps until `done`, at most `seconds`; the time it took since the call, or −1.

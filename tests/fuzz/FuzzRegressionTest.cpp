@@ -3,63 +3,32 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <string>
-#include <vector>
+#include <string_view>
 
-#include "app/InputScript.h"
-#include "data/LevelDataManager.h"
-#include "engine/anim/AnimatorController.h"
-#include "engine/anim/SkeletonData.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/content/Resources.h"
-#include "engine/content/Template.h"
 #include "flow/GameComponents.h"
+#include "fuzz/FuzzTargets.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Loader = std::function<void(testing_support::TestWorld&, const std::string&)>;
+using Target = bool (*)(std::string_view);
 
-const std::map<std::string, Loader>& Loaders() {
-    static const std::map<std::string, Loader> loaders = {
-        {"template", [](testing_support::TestWorld&, const std::string& bytes) {
-             static_cast<void>(engine::Template::ParseQuiet(bytes, "fuzz.json"));
-         }},
-        {"skeleton", [](testing_support::TestWorld&, const std::string& bytes) {
-             std::string error;
-             static_cast<void>(engine::SkeletonData::Parse(bytes, "fuzz.json", error));
-         }},
-        {"animator", [](testing_support::TestWorld&, const std::string& bytes) {
-             std::string error;
-             static_cast<void>(engine::AnimatorController::Parse(bytes, "fuzz.json", error));
-         }},
-        {"audio_header", [](testing_support::TestWorld&, const std::string& bytes) {
-             std::string error;
-             static_cast<void>(engine::AudioClip::FromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "fuzz", error));
-         }},
-        {"input_script", [](testing_support::TestWorld&, const std::string& bytes) {
-             app::InputScript script;
-             std::string error;
-             static_cast<void>(app::InputScript::Parse(bytes, "fuzz.jsonl", script, error));
-         }},
-        {"resource_path", [](testing_support::TestWorld&, const std::string& bytes) {
-             std::string error;
-             const bool safe = engine::Resources::IsSafePath(bytes);
-             const auto found = engine::Resources::FindFile(bytes, {".json"}, error);
-             EXPECT_FALSE(!safe && found) << "a refused path was found";
-         }},
-        {"catalogue", [](testing_support::TestWorld& tw, const std::string& bytes) {
-             tw.WriteFile("Config/LevelIDData.xml", bytes);
-             quorvin::LevelDataManager catalogue;
-             quorvin::LevelDataManager::Table table;
-             catalogue.LoadLevelData("LevelIDData", "LevelIDDatas", "LevelIDData", table);
-         }},
+// Folder names under tests/fixtures/fuzz, the harness names without "fuzz_".
+const std::map<std::string, Target>& Targets() {
+    static const std::map<std::string, Target> targets = {
+        {"template", fuzz_targets::ParseTemplate},
+        {"skeleton", fuzz_targets::ParseSkeleton},
+        {"animator", fuzz_targets::ParseAnimator},
+        {"audio_header", fuzz_targets::ReadAudioHeader},
+        {"input_script", fuzz_targets::ParseInputScript},
+        {"resource_path", fuzz_targets::LookUpResourcePath},
+        {"catalogue", fuzz_targets::LoadCatalogue},
     };
-    return loaders;
+    return targets;
 }
 
 TEST(FuzzRegression, EveryFoundInputIsHandledWithoutAnExceptionOrACrash) {
@@ -69,13 +38,15 @@ TEST(FuzzRegression, EveryFoundInputIsHandledWithoutAnExceptionOrACrash) {
     int replayed = 0;
     for (const auto& folder : fs::directory_iterator(root)) {
         const std::string kind = folder.path().filename().string();
-        const auto loader = Loaders().find(kind);
-        ASSERT_NE(loader, Loaders().end()) << "no loader for tests/fixtures/fuzz/" << kind;
+        const auto target = Targets().find(kind);
+        ASSERT_NE(target, Targets().end()) << "no loader for tests/fixtures/fuzz/" << kind;
         for (const auto& file : fs::directory_iterator(folder.path())) {
             SCOPED_TRACE(file.path().string());
-            testing_support::TestWorld tw;
+            testing_support::TestWorld tw;  // a fresh resource root: the catalogue is written into it
             const std::string bytes = testing_support::ReadWholeFile(file.path().string(), "fuzz input");
-            EXPECT_NO_THROW(loader->second(tw, bytes));
+            bool handled = false;
+            EXPECT_NO_THROW(handled = target->second(bytes));
+            EXPECT_TRUE(handled) << "the harness would trap on this input";
             ++replayed;
         }
     }

@@ -2,14 +2,10 @@
 // What every test of the running game needs around its world: an in-memory preferences store,
 // fresh static state of the game's holders, every component type registered, and the common
 // sounds and the test character in the world's resource root. The guard undoes it at the end.
-#include "bridge/AndroidPermissionMgr.h"
-#include "data/DataManager.h"
-#include "data/DebugTool.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "flow/GameComponents.h"
 #include "flow/ProcessState.h"
-#include "tests/level/LevelTestSupport.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/Wav.h"

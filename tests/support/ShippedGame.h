@@ -7,13 +7,14 @@
 //   ASSERT_TRUE(game.Boot());
 //   game.Tap("HUD/StartBtn");
 //   game.Seconds(1.0f);
+#include <gtest/gtest.h>
+
 #include <functional>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
-#include "app/HeadlessHost.h"
+#include "app/InputScript.h"
 #include "bridge/PlatformServices.h"
 #include "data/GameData.h"
 #include "engine/content/SceneManager.h"
@@ -21,15 +22,14 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/Renderer.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/InputRouter.h"
-#include "engine/ui/RectTransform.h"
 #include "flow/GameComponents.h"
 #include "flow/GameManager.h"
 #include "flow/ProcessState.h"
 #include "level/DragCheck.h"
 #include "level/LevelMake.h"
+#include "tests/support/AnalyticsEvents.h"
+#include "tests/support/HeadlessFrames.h"
 #include "tests/support/TestWorld.h"
 
 namespace testing_support {
@@ -40,9 +40,10 @@ public:
 
     // `levelId` is the saved progress the game starts from (first-run diamonds, no bonus state);
     // none starts a fresh install. Saves go to a temporary dir, or to `dataDir` when given (a test
-    // that reads them after the game is gone).
-    explicit ShippedGame(std::optional<int> levelId, std::filesystem::path dataDir = {})
-        : dataPath_(dataDir.empty() ? ownDataDir_.path() : std::move(dataDir)) {
+    // that reads them after the game is gone). Content comes from `assetsRoot` (a copy to edit).
+    explicit ShippedGame(std::optional<int> levelId, std::filesystem::path dataDir = {},
+                         const std::filesystem::path& assetsRoot = QUORVIN_SOURCE_ASSETS)
+        : dataPath_(dataDir.empty() ? ownDataDir_.emplace().path() : std::move(dataDir)), assetRoot_(assetsRoot) {
         quorvin::ResetProcessState();
         engine::PlayerPrefs::Install(engine::Prefs::Open(dataPath_));
         if (levelId) engine::PlayerPrefs::Get().SetString("GameMainData", std::to_string(*levelId) + "/50/0/29/0");
@@ -95,16 +96,11 @@ public:
         return *node;
     }
 
-    // The centre of a UI node's rectangle, in canvas units.
+    // The centre of a UI node's rectangle, in canvas units, found as a scripted tap finds it.
     [[nodiscard]] engine::Vec2 ScreenPoint(const std::string& path) {
-        engine::Node& node = Find(path);
-        const auto* rect = node.GetComponent<engine::RectTransform>();
-        const engine::Canvas* canvas = engine::Canvas::Of(node);
-        engine::Vec3 corners[4];
-        rect->GetWorldCorners(corners);
-        const engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
-        const engine::Vec4 p = canvas->WorldToCanvas() * engine::Vec4(centre, 1.0f);
-        return {p.x, p.y};
+        const std::optional<engine::Vec2> centre = app::InputScript::CanvasCentre(Find(path));
+        if (!centre) throw std::runtime_error("node " + path + " is under no canvas");
+        return *centre;
     }
     void Push(engine::PointerPhase phase, engine::Vec2 at) {
         engine::InputRouter::For(world_).Push({phase, 0, at});
@@ -134,14 +130,18 @@ public:
 
     // From now on every frame is drawn into a `width` x `height` surface; returns false with the reason.
     [[nodiscard]] bool StartDrawing(int width, int height, std::string& error) {
-        host_ = app::HeadlessHost::Create(width, height, error);
-        if (!host_) return false;
-        world_.AddSystem(std::make_unique<engine::Renderer>(host_->backend()));
-        return true;
+        return frames_.Attach(world_, width, height, error);
     }
     // The last frame drawn (call StartDrawing first).
-    [[nodiscard]] bool ReadFrame(engine::PixelImage& image, std::string& error) {
-        return host_ != nullptr && host_->backend().ReadPixels(image, error);
+    [[nodiscard]] bool ReadFrame(engine::PixelImage& image, std::string& error) { return frames_.Read(image, error); }
+
+    // The analytics events sent so far, as (name, level) pairs.
+    [[nodiscard]] AnalyticsEventList Events() const { return AnalyticsEvents(*services_, dataPath_); }
+    // Fails the test once for each error logged since construction, with its message.
+    void ExpectNoErrors() const {
+        for (const engine::LogRecord& r : logs_.Records()) {
+            if (r.level == engine::LogLevel::Error) ADD_FAILURE() << r.message;
+        }
     }
 
     // Every record logged since construction (stderr is muted meanwhile).
@@ -155,10 +155,11 @@ public:
 
 private:
     engine::ScopedLogCapture logs_;  // first in, last out: teardown messages are captured too
-    TempDir ownDataDir_;
+    // Only without a given dataDir: a forked child that never runs its destructor leaves nothing.
+    std::optional<TempDir> ownDataDir_;
     std::filesystem::path dataPath_;
-    std::unique_ptr<app::HeadlessHost> host_;  // outlives the world's renderer, which draws through it
-    ScopedResourceRoot assetRoot_{QUORVIN_SOURCE_ASSETS};
+    HeadlessFrames frames_;  // outlives the world's renderer, which draws through it
+    ScopedResourceRoot assetRoot_;
     engine::World world_;
     quorvin::PlatformServices* services_ = nullptr;
 };

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,8 +12,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "bridge/AndroidPermissionMgr.h"
 #include "bridge/GameBridge.h"
@@ -33,9 +30,9 @@
 #include "flow/GameComponents.h"
 #include "flow/GameManager.h"
 #include "level/LevelMake.h"
-#include "services/AnalyticsService.h"
 #include "services/Clock.h"
 #include "tests/level/LevelTestSupport.h"
+#include "tests/support/AnalyticsEvents.h"
 #include "tests/support/GameTestSetup.h"
 #include "tests/support/TestWorld.h"
 #include "ui/UISimple.h"
@@ -220,18 +217,8 @@ protected:
     [[nodiscard]] std::vector<std::string> Sounds() { return sounds->Take(); }
 
     // The analytics events recorded, as (name, level parameter) pairs.
-    [[nodiscard]] std::vector<std::pair<std::string, std::string>> Events() {
-        services->WaitIdle();
-        services->analytics().WaitIdle();
-        std::vector<std::pair<std::string, std::string>> events;
-        std::ifstream in(dataDir.path() / "analytics.jsonl");
-        for (std::string line; std::getline(in, line);) {
-            const nlohmann::json r = nlohmann::json::parse(line, nullptr, false);
-            if (r.is_object() && r.contains("event") && r.contains("params") && r["params"].contains("level")) {
-                events.emplace_back(r["event"].get<std::string>(), r["params"]["level"].get<std::string>());
-            }
-        }
-        return events;
+    [[nodiscard]] testing_support::AnalyticsEventList Events() {
+        return testing_support::AnalyticsEvents(*services, dataDir.path());
     }
 
     testing_support::TempDir dataDir;  // first in, last out: the services write into it until they stop

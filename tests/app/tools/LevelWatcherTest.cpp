@@ -21,34 +21,24 @@
 #include "flow/GameManager.h"
 #include "flow/ProcessState.h"
 #include "level/LevelMake.h"
+#include "tests/support/ShippedGame.h"
 #include "tests/support/TestWorld.h"
 #include "ui/UISimple.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kDt = testing_support::ShippedGame::kDt;
+
+// A copy of the shipped assets under `dir`, for the test to edit.
+fs::path CopyOfShippedAssets(const testing_support::TempDir& dir) {
+    const fs::path assets = dir.path() / "assets";
+    fs::copy(QUORVIN_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+    return assets;
+}
 
 class LevelWatcherTest : public ::testing::Test {
 protected:
-    LevelWatcherTest() {
-        fs::copy(QUORVIN_SOURCE_ASSETS, assets, fs::copy_options::recursive);
-        root.emplace(assets);
-        quorvin::ResetProcessState();
-        engine::PlayerPrefs::Install(engine::Prefs::Open(dataDir.path()));
-        quorvin::PlatformServicesConfig config;
-        config.dataDir = dataDir.path();
-        config.appVersion = "watch";
-        std::string error;
-        EXPECT_NE(quorvin::PlatformServices::Install(world, std::move(config), error), nullptr) << error;
-        (void)engine::InputRouter::For(world);
-    }
-    ~LevelWatcherTest() override {
-        world.DestroyAll();
-        world.Step(kDt);
-        quorvin::ResetProcessState();
-    }
-
     // Steps the world for `seconds`, the watcher before each step as the app runs it.
     void Run(app::LevelWatcher& watcher, float seconds) {
         const double end = world.time() + seconds;
@@ -74,12 +64,11 @@ protected:
     }
     [[nodiscard]] engine::Node& LevelParent() const { return *world.FindRoot("LevelParent"); }
 
-    testing_support::TempDir dataDir;
     testing_support::TempDir assetDir;
-    fs::path assets = assetDir.path() / "assets";
-    std::optional<testing_support::ScopedResourceRoot> root;
-    engine::ScopedLogCapture logs;
-    engine::World world;
+    fs::path assets = CopyOfShippedAssets(assetDir);
+    testing_support::ShippedGame game{std::nullopt, {}, assets};  // a fresh install on the copy
+    engine::ScopedLogCapture& logs = game.logs();
+    engine::World& world = game.world();
 };
 
 TEST_F(LevelWatcherTest, AnEditedTemplateReplacesTheLevelAtTheSameCameraStageAndABrokenOneIsKeptOut) {

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/DemoComponents.h"
-#include "app/HeadlessHost.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/content/Template.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "tests/support/HeadlessFrames.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -33,24 +32,15 @@ class MediaRender : public testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        host = app::HeadlessHost::Create(kWidth, kHeight, error);
-        ASSERT_NE(host, nullptr) << error;
-        tw.world().AddSystem(std::make_unique<engine::Renderer>(host->backend()));
-    }
-    engine::PixelImage Frame() {
-        tw.Step();
-        engine::PixelImage image;
-        std::string error;
-        EXPECT_TRUE(host->backend().ReadPixels(image, error)) << error;
-        return image;
+        ASSERT_TRUE(frames.Attach(tw.world(), kWidth, kHeight, error)) << error;
     }
     [[nodiscard]] static engine::Color At(const engine::PixelImage& image, const engine::Vec3& world) {
         const engine::Vec2 p = ToPixel(world);
         return image.At(static_cast<int>(p.x), static_cast<int>(p.y));
     }
 
+    testing_support::HeadlessFrames frames;  // first in, last out: it outlives the world's renderer
     TestWorld tw;
-    std::unique_ptr<app::HeadlessHost> host;
 };
 
 constexpr const char* kCamera = R"({"name": "Camera", "position": [0, 0, -10], "components": [
@@ -65,14 +55,14 @@ TEST_F(MediaRender, SkeletonSlotsAppearWhereTheirBonesAreAndMirrorWithScaleX) {
     engine::Node* flag = tw.Build(R"({"name": "Flag", "position": [0.5, 1, 0], "components": [
         {"type": "SkeletonAnimation", "skeletonData": "Skeletons/Flag"}]})");
     auto* anim = flag->GetComponent<engine::SkeletonAnimation>();
-    engine::PixelImage image = Frame();
+    engine::PixelImage image = frames.Frame();
     const engine::Vec3 tip = anim->SlotWorldPosition(*anim->skeleton().FindSlot("flag"));
     EXPECT_TRUE(Near(At(image, {0.5f, 1, 0}), 0xff0000));
     EXPECT_TRUE(Near(At(image, tip), 0x00ff00));
     EXPECT_TRUE(Near(At(image, {-1.5f, 1, 0}), 0x000000));
 
     anim->skeleton().scaleX = -1.0f;
-    image = Frame();
+    image = frames.Frame();
     EXPECT_TRUE(Near(At(image, {-1.5f, 1, 0}), 0x00ff00));
     EXPECT_TRUE(Near(At(image, tip), 0x000000));
     EXPECT_TRUE(Near(At(image, {0.5f, 1, 0}), 0xff0000));
@@ -92,14 +82,14 @@ TEST_F(MediaRender, LineTextureRepeatsAndScrollsWithTilingAndOffset) {
     engine::Node* node = tw.Build(R"({"name": "Line", "components": [{"type": "LineRenderer", "width": 0.5,
         "positions": [[-2, 0, 0], [2, 0, 0]], "texture": "Tex/Half", "textureScale": [4, 1]}]})");
     auto* line = node->GetComponent<engine::LineRenderer>();
-    engine::PixelImage image = Frame();
+    engine::PixelImage image = frames.Frame();
     // Four repeats over four units: each unit starts white and ends clear.
     for (float x : {-2.0f, -1.0f, 0.0f, 1.0f}) {
         EXPECT_TRUE(Near(At(image, {x + 0.25f, 0, 0}), 0xffffff)) << x;
         EXPECT_TRUE(Near(At(image, {x + 0.75f, 0, 0}), 0x000000)) << x;
     }
     line->material().textureOffset = {0.5f, 0.0f};
-    image = Frame();
+    image = frames.Frame();
     for (float x : {-2.0f, -1.0f, 0.0f, 1.0f}) {
         EXPECT_TRUE(Near(At(image, {x + 0.25f, 0, 0}), 0x000000)) << x;
         EXPECT_TRUE(Near(At(image, {x + 0.75f, 0, 0}), 0xffffff)) << x;
@@ -114,7 +104,7 @@ TEST_F(MediaRender, TheDemoSceneShowsItsWalkerMidWalk) {
     ASSERT_NE(scene, nullptr) << error;
     ASSERT_TRUE(engine::InstantiateRoots(*scene, tw.world()));
     tw.Step(77);
-    engine::PixelImage image = Frame();
+    engine::PixelImage image = frames.Frame();
     auto* walker = tw.Get<engine::SkeletonAnimation>("World/Walker");
     ASSERT_NE(walker, nullptr);
     const engine::TrackEntry* entry = walker->state().GetCurrent(0);

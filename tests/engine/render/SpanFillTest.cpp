@@ -3,19 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "app/HeadlessHost.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SpanFill.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/HeadlessFrames.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -69,11 +67,10 @@ constexpr const char* kScene = R"({"name": "Scene", "children": [
 ]})";
 
 engine::PixelImage Draw(bool spans, std::string& error) {
+    testing_support::HeadlessFrames frames;  // first in, last out: it outlives the world's renderer
     testing_support::TestWorld tw;
-    auto host = app::HeadlessHost::Create(270, 480, error);
-    if (!host) return {};
-    dynamic_cast<engine::SdlRenderBackend&>(host->backend()).SetFastFills(spans);
-    tw.world().AddSystem(std::make_unique<engine::Renderer>(host->backend()));
+    if (!frames.Attach(tw.world(), 270, 480, error)) return {};
+    dynamic_cast<engine::SdlRenderBackend&>(frames.host().backend()).SetFastFills(spans);
     if (tw.Build(kScene) == nullptr) return {};
     for (int i = 0; i < 42; ++i) {
         engine::Node& n = tw.world().CreateNode("s" + std::to_string(i));
@@ -94,7 +91,7 @@ engine::PixelImage Draw(bool spans, std::string& error) {
     hillSprite.sortingOrder = -1;
     tw.Step();
     engine::PixelImage image;
-    if (!host->backend().ReadPixels(image, error)) return {};
+    if (!frames.Read(image, error)) return {};
     return image;
 }
 

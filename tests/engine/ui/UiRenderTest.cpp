@@ -2,9 +2,7 @@
 // plain glyphs put none, and a canvas is drawn above every world sprite whatever its sorting order.
 #include <gtest/gtest.h>
 
-#include "app/HeadlessHost.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "tests/support/HeadlessFrames.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -13,16 +11,7 @@ class UiRender : public testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        host = app::HeadlessHost::Create(270, 480, error);
-        ASSERT_NE(host, nullptr) << error;
-        tw.world().AddSystem(std::make_unique<engine::Renderer>(host->backend()));
-    }
-    engine::PixelImage Frame() {
-        tw.Step();
-        engine::PixelImage image;
-        std::string error;
-        EXPECT_TRUE(host->backend().ReadPixels(image, error)) << error;
-        return image;
+        ASSERT_TRUE(frames.Attach(tw.world(), 270, 480, error)) << error;
     }
     // Pixels that are clearly darker than the white page.
     static int DarkPixels(const engine::PixelImage& image) {
@@ -33,9 +22,9 @@ protected:
         return dark;
     }
 
+    testing_support::HeadlessFrames frames;  // first in, last out: it outlives the world's renderer
     testing_support::TestWorld tw;
     testing_support::ScopedResourceRoot assets{QUORVIN_SOURCE_ASSETS};
-    std::unique_ptr<app::HeadlessHost> host;
 };
 
 TEST_F(UiRender, OutlineAndShadowInkWhiteTextOnAWhitePage) {
@@ -60,7 +49,7 @@ TEST_F(UiRender, OutlineAndShadowInkWhiteTextOnAWhitePage) {
             {"type": "Text", "text": "100%", "fontSize": 160, "alignment": "MiddleCenter", "color": "#ffffff")") +
                                c.extra + "}]}]}"),
                   nullptr);
-        const int dark = DarkPixels(Frame());
+        const int dark = DarkPixels(frames.Frame());
         if (c.inked) {
             EXPECT_GT(dark, 100);
         } else {
@@ -78,7 +67,7 @@ TEST_F(UiRender, TheHudIsDrawnAboveWorldSpritesOfAnySortingOrder) {
     ASSERT_NE(tw.Build(R"({"name": "HUD", "components": [{"type": "Canvas", "sortingOrder": -5}], "children": [
         {"name": "Button", "components": [{"type": "RectTransform", "sizeDelta": [400, 400]},
           {"type": "Image", "color": "#00ff00"}]}]})"), nullptr);
-    const engine::PixelImage image = Frame();
+    const engine::PixelImage image = frames.Frame();
     const engine::Color centre = image.At(135, 240);
     EXPECT_GT(centre.g, 0.9f);
     EXPECT_LT(centre.r, 0.1f);

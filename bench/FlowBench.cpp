@@ -8,7 +8,7 @@
 #include <string>
 
 #include "AllocCounter.h"
-#include "app/HeadlessHost.h"
+#include "app/hosts/HeadlessHost.h"
 #include "bridge/PlatformServices.h"
 #include "data/DataManager.h"
 #include "engine/content/Resources.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/HeadlessHost.h"
+#include "app/hosts/HeadlessHost.h"
 #include "engine/content/RegisterEngineComponents.h"
 #include "engine/content/Resources.h"
 #include "engine/core/World.h"

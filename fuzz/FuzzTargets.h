@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/InputScript.h"
+#include "app/input/InputScript.h"
 #include "data/LevelDataManager.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/SkeletonData.h"

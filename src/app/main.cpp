@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "app/App.h"
-#include "app/AppOptions.h"
-#include "app/GameBoot.h"
+#include "app/boot/App.h"
+#include "app/boot/AppOptions.h"
+#include "app/boot/GameBoot.h"
 #include "app/tools/ToolCommands.h"
 
 int main(int argc, char** argv) {

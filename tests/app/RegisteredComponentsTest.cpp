@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/DemoComponents.h"
-#include "app/DemoMedia.h"
+#include "app/demo/DemoComponents.h"
+#include "app/demo/DemoMedia.h"
 #include "engine/content/Template.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Node.h"

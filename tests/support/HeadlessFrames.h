@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/HeadlessHost.h"
+#include "app/hosts/HeadlessHost.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"

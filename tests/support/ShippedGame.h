@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/InputScript.h"
+#include "app/input/InputScript.h"
 #include "bridge/PlatformServices.h"
 #include "data/GameData.h"
 #include "engine/content/SceneManager.h"

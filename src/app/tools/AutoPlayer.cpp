@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/AdOverlay.h"
-#include "app/InputScript.h"
+#include "app/overlays/AdOverlay.h"
+#include "app/input/InputScript.h"
 #include "data/GameData.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"

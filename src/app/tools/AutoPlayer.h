@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "app/FrameObserver.h"
+#include "app/hosts/FrameObserver.h"
 #include "engine/core/Math.h"
 
 namespace engine {

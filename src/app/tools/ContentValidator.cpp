@@ -8,7 +8,7 @@
 
 #include <pugixml.hpp>
 
-#include "app/DemoComponents.h"
+#include "app/demo/DemoComponents.h"
 #include "app/tools/LevelCheck.h"
 #include "data/LevelDataManager.h"
 #include "data/RecordText.h"

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/FrameObserver.h"
+#include "app/hosts/FrameObserver.h"
 #include "data/DataEvent.h"
 
 namespace quorvin {

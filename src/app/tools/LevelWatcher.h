@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "app/FrameObserver.h"
+#include "app/hosts/FrameObserver.h"
 
 namespace app {
 

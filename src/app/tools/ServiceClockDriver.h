@@ -4,7 +4,7 @@
 // their callbacks reach the main-thread queue in the frame they belong to, on any machine.
 #include <memory>
 
-#include "app/FrameObserver.h"
+#include "app/hosts/FrameObserver.h"
 #include "services/Clock.h"
 
 namespace app {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/App.h"
-#include "app/QuorvinIdentity.h"
+#include "app/boot/App.h"
+#include "app/boot/QuorvinIdentity.h"
 #include "app/tools/AutoPlayer.h"
 #include "app/tools/ContentValidator.h"
 #include "app/tools/EventTimeline.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/AppOptions.h"
+#include "app/boot/AppOptions.h"
 #include "services/Clock.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/InputScript.h"
+#include "app/input/InputScript.h"
 #include "app/tools/LevelWatcher.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"

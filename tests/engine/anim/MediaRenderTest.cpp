@@ -2,7 +2,7 @@
 // tiled texture say, and the demo scene's walker mid-walk.
 #include <gtest/gtest.h>
 
-#include "app/DemoComponents.h"
+#include "app/demo/DemoComponents.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/content/Template.h"
 #include "engine/render/LineRenderer.h"

@@ -1,12 +1,12 @@
-#include "app/GameBoot.h"
+#include "app/boot/GameBoot.h"
 
 #include <cstdio>
 
-#include "app/AdOverlay.h"
-#include "app/App.h"
-#include "app/Host.h"
-#include "app/LogViewer.h"
-#include "app/QuorvinIdentity.h"
+#include "app/overlays/AdOverlay.h"
+#include "app/boot/App.h"
+#include "app/hosts/Host.h"
+#include "app/overlays/LogViewer.h"
+#include "app/boot/QuorvinIdentity.h"
 #include "app/tools/ToolCommands.h"
 #include "bridge/PlatformServices.h"
 #include "data/GameData.h"

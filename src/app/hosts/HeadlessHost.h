@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Host.h"
+#include "app/hosts/Host.h"
 
 namespace app {
 

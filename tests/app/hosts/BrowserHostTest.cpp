@@ -1,5 +1,5 @@
 // What a browser page keeps of its window's events.
-#include "app/BrowserHost.h"
+#include "app/hosts/BrowserHost.h"
 
 #include <gtest/gtest.h>
 

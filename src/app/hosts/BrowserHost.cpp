@@ -1,6 +1,6 @@
-#include "app/BrowserHost.h"
+#include "app/hosts/BrowserHost.h"
 
-#include "app/WindowHost.h"
+#include "app/hosts/WindowHost.h"
 #include "engine/core/Log.h"
 
 #ifdef __EMSCRIPTEN__

@@ -1,4 +1,4 @@
-#include "app/DataReset.h"
+#include "app/boot/DataReset.h"
 
 #include <system_error>
 

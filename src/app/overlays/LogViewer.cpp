@@ -1,4 +1,4 @@
-#include "app/LogViewer.h"
+#include "app/overlays/LogViewer.h"
 
 #include <algorithm>
 
@@ -48,8 +48,9 @@ std::string Head(const std::string& text, std::size_t count) {
 // Drags on the list scroll it: up shows older lines.
 class LogScroll final : public engine::Component {
 public:
+    static constexpr const char* kTypeName = "LogScroll";
     explicit LogScroll(LogViewer& viewer) : viewer_(&viewer) {}
-    [[nodiscard]] const char* TypeName() const override { return "LogScroll"; }
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
 
 protected:
     void OnPointerDown(const engine::PointerEvent& /*event*/) override { carried_ = 0.0f; }

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/AdOverlay.h"
-#include "app/InputScript.h"
+#include "app/overlays/AdOverlay.h"
+#include "app/input/InputScript.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputRouter.h"

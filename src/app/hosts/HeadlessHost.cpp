@@ -1,4 +1,4 @@
-#include "app/HeadlessHost.h"
+#include "app/hosts/HeadlessHost.h"
 
 #include <SDL.h>
 

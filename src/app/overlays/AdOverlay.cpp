@@ -1,4 +1,4 @@
-#include "app/AdOverlay.h"
+#include "app/overlays/AdOverlay.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/HeadlessHost.h"
+#include "app/hosts/HeadlessHost.h"
 #include "engine/core/World.h"
 #include "engine/render/ImmediateLines.h"
 #include "engine/render/RenderBackend.h"

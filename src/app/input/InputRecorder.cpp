@@ -1,4 +1,4 @@
-#include "app/InputRecorder.h"
+#include "app/input/InputRecorder.h"
 
 #include <cstdio>
 

@@ -1,11 +1,11 @@
 // The debug version's log viewer: built only in a debug version, showing the log's latest lines
 // coloured by level, scrolled by a drag, cleared and closed by its buttons.
-#include "app/LogViewer.h"
+#include "app/overlays/LogViewer.h"
 
 #include <atomic>
 #include <thread>
 
-#include "app/GameBoot.h"
+#include "app/boot/GameBoot.h"
 #include "engine/ui/Text.h"
 #include "tests/ui/UiTestSupport.h"
 

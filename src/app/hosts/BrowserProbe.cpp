@@ -1,10 +1,10 @@
-#include "app/BrowserProbe.h"
+#include "app/hosts/BrowserProbe.h"
 
 #include <cstdio>
 #include <optional>
 
-#include "app/App.h"
-#include "app/InputScript.h"
+#include "app/boot/App.h"
+#include "app/input/InputScript.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"

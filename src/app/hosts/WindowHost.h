@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Host.h"
+#include "app/hosts/Host.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/App.h"
+#include "app/boot/App.h"
 
 #include <chrono>
 #include <cmath>
@@ -11,16 +11,16 @@
 #include <emscripten.h>
 #endif
 
-#include "app/DataReset.h"
-#include "app/BrowserHost.h"
-#include "app/BrowserProbe.h"
-#include "app/DemoComponents.h"
-#include "app/HeadlessHost.h"
-#include "app/InputRecorder.h"
-#include "app/InputScript.h"
-#include "app/LogViewer.h"
-#include "app/QuorvinIdentity.h"
-#include "app/WindowHost.h"
+#include "app/boot/DataReset.h"
+#include "app/hosts/BrowserHost.h"
+#include "app/hosts/BrowserProbe.h"
+#include "app/demo/DemoComponents.h"
+#include "app/hosts/HeadlessHost.h"
+#include "app/input/InputRecorder.h"
+#include "app/input/InputScript.h"
+#include "app/overlays/LogViewer.h"
+#include "app/boot/QuorvinIdentity.h"
+#include "app/hosts/WindowHost.h"
 #include "engine/content/RegisterEngineComponents.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"

@@ -1,4 +1,4 @@
-#include "app/WindowHost.h"
+#include "app/hosts/WindowHost.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "app/InputScript.h"
+#include "app/input/InputScript.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "app/AppOptions.h"
+#include "app/boot/AppOptions.h"
 
 #include <CLI/CLI.hpp>
 

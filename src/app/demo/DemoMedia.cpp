@@ -1,4 +1,4 @@
-#include "app/DemoMedia.h"
+#include "app/demo/DemoMedia.h"
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/audio/AudioSource.h"

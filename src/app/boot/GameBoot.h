@@ -3,7 +3,7 @@
 // data dir, then the start-up scene. Also the character-collection mode, which needs no window.
 #include <string>
 
-#include "app/AppOptions.h"
+#include "app/boot/AppOptions.h"
 
 namespace engine {
 class World;

@@ -1,6 +1,6 @@
-#include "app/DemoComponents.h"
+#include "app/demo/DemoComponents.h"
 
-#include "app/DemoMedia.h"
+#include "app/demo/DemoMedia.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Node.h"

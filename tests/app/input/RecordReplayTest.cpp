@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/App.h"
-#include "app/InputRecorder.h"
-#include "app/InputScript.h"
+#include "app/boot/App.h"
+#include "app/input/InputRecorder.h"
+#include "app/input/InputScript.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderBackend.h"

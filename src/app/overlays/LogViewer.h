@@ -51,6 +51,7 @@ private:
 
 class LogViewer final : public engine::Component {
 public:
+    static constexpr const char* kTypeName = "LogViewer";
     static constexpr const char* kRootName = "LogViewer";
     static constexpr const char* kClearName = "LogViewer_Clear";
     static constexpr const char* kCloseName = "LogViewer_Close";
@@ -67,7 +68,7 @@ public:
     // Opens or closes the world's viewer, if it has one.
     static void Toggle(engine::World& world);
 
-    [[nodiscard]] const char* TypeName() const override { return "LogViewer"; }
+    [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void SetOpen(bool open);
     [[nodiscard]] bool isOpen() const;
     void Clear();

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppOptions.h"
-#include "app/FrameObserver.h"
+#include "app/boot/AppOptions.h"
+#include "app/hosts/FrameObserver.h"
 
 namespace engine {
 class Renderer;

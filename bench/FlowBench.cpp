@@ -16,7 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/render/Renderer.h"
+#include "engine/frame/Renderer.h"
 #include "flow/GameComponents.h"
 #include "flow/GameManager.h"
 #include "level/LevelMake.h"

@@ -51,12 +51,12 @@ void BM_FrameStep(benchmark::State& state) {
     for (auto _ : state) {
         if (frame++ % 60 == 0) {
             for (int i = 0; i < count / 10; ++i) {
-                world.tweens().MoveLocal(*nodes[static_cast<std::size_t>(i)], engine::Vec3(float(frame % 7), 1, 0), 2.0f);
+                engine::Tweens(world).MoveLocal(*nodes[static_cast<std::size_t>(i)], engine::Vec3(float(frame % 7), 1, 0), 2.0f);
             }
         }
         world.Step(1.0f / 60.0f);
     }
-    state.counters["tweens"] = static_cast<double>(world.tweens().ActiveCount());
+    state.counters["tweens"] = static_cast<double>(engine::Tweens(world).ActiveCount());
     state.counters["sequences"] = static_cast<double>(world.sequences().RunningCount());
     state.counters["per_node"] =
         benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "app/hosts/HeadlessHost.h"
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/builtin/RegisterEngineComponents.h"
 #include "engine/content/Resources.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderContext.h"
-#include "engine/render/Renderer.h"
+#include "engine/frame/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

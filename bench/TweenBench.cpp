@@ -43,7 +43,7 @@ struct FloatScene {
     void StartAll() {
         for (std::size_t i = 0; i < targets.size(); ++i) Start(i);
     }
-    void Start(std::size_t i) { world.tweens().FloatTo(owner, targets[i], static_cast<float>(i % 17) + 1.0f, kLongSeconds); }
+    void Start(std::size_t i) { engine::Tweens(world).FloatTo(owner, targets[i], static_cast<float>(i % 17) + 1.0f, kLongSeconds); }
 
     engine::World world;
     Owner& owner;
@@ -53,7 +53,7 @@ struct FloatScene {
 void BM_Tween_Float(benchmark::State& state) {
     FloatScene scene(static_cast<std::size_t>(state.range(0)));
     scene.StartAll();
-    engine::TweenManager& tweens = scene.world.tweens();
+    engine::TweenManager& tweens = engine::Tweens(scene.world);
     tweens.Advance(kDt);
     const bench_support::AllocationScope allocations;
     for (auto _ : state) {
@@ -90,12 +90,12 @@ void BM_Tween_LocalPosition(benchmark::State& state) {
     engine::Node& root = world.CreateNode("root");
     for (int i = 0; i < count; ++i) {
         engine::Node& node = world.CreateNode("n" + std::to_string(i), &root);
-        world.tweens().MoveLocal(node, engine::Vec3(static_cast<float>(i % 13), 2.0f, 0.0f), kLongSeconds);
+        engine::Tweens(world).MoveLocal(node, engine::Vec3(static_cast<float>(i % 13), 2.0f, 0.0f), kLongSeconds);
     }
-    world.tweens().Advance(kDt);
+    engine::Tweens(world).Advance(kDt);
     const bench_support::AllocationScope allocations;
     for (auto _ : state) {
-        world.tweens().Advance(kDt);
+        engine::Tweens(world).Advance(kDt);
         benchmark::ClobberMemory();
     }
     Report(state, state.range(0), allocations.count());
@@ -107,7 +107,7 @@ void BM_Tween_FloatChurn(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     FloatScene scene(count);
     scene.StartAll();
-    engine::TweenManager& tweens = scene.world.tweens();
+    engine::TweenManager& tweens = engine::Tweens(scene.world);
     std::size_t next = 0;
     std::size_t replaced = 0;
     std::uint64_t frame = 0;

@@ -20,7 +20,7 @@ void CarContrller::Start() {
         return;
     }
     // Read now: the walk-length duration of this outcome is already in place when the lead-in begins.
-    world().tweens().MoveLocalY(*tarTrans, kTargetHeight, sp->aniBeforeFailedAniTime_0);
+    engine::Tweens(world()).MoveLocalY(*tarTrans, kTargetHeight, sp->aniBeforeFailedAniTime_0);
 }
 
 }  // namespace quorvin

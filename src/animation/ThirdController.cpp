@@ -62,7 +62,7 @@ void ThirdController::Start() {
     switch (currType) {
         case ThirdControllType::Default: break;
         case ThirdControllType::Sp_Scale:
-            if (HasSprites(true, false)) world().tweens().ScaleLocal(sp_control->node(), tarValue_scale, aniTime_scale);
+            if (HasSprites(true, false)) engine::Tweens(world()).ScaleLocal(sp_control->node(), tarValue_scale, aniTime_scale);
             break;
         case ThirdControllType::Sp_FixPosWithSliceHeight:
             if (HasSprites(true, true)) StartSequence(WaitFixPos());

@@ -5,7 +5,7 @@
 #include "animation/RegisterAnimationComponents.h"
 #include "bridge/RegisterBridgeComponents.h"
 #include "data/RegisterDataComponents.h"
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/builtin/RegisterEngineComponents.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/content/Template.h"

@@ -13,7 +13,7 @@ namespace quorvin {
 void GameManager::SetCameraToSpecificPos(const engine::Vec3& pos, float size, float aniTime) {
     if (camera == nullptr) return;
     // A newer move of either property takes over from a running one, so the latest stage wins.
-    engine::TweenManager& tweens = world().tweens();
+    engine::TweenManager& tweens = engine::Tweens(world());
     tweens.MoveWorld(camera->node(), pos, aniTime);
     tweens.FloatTo(*camera, *camera, size, aniTime);
 }

@@ -89,12 +89,12 @@ engine::Node* GameManager::MoveLastLevel(const engine::Vec3& tarPos, float time_
         engine::Log::Error("GameManager: levelParentTrans holds no level to move out");
         return nullptr;
     }
-    world().tweens().MoveWorld(*last, tarPos, time_move);
+    engine::Tweens(world()).MoveWorld(*last, tarPos, time_move);
     return last;
 }
 
 void GameManager::MoveCurrLevel(const engine::Vec3& tarPos, float time_move) {
-    if (currentLevelRoot != nullptr) world().tweens().MoveWorld(*currentLevelRoot, tarPos, time_move);
+    if (currentLevelRoot != nullptr) engine::Tweens(world()).MoveWorld(*currentLevelRoot, tarPos, time_move);
 }
 
 engine::Sequence GameManager::WaitPlayFSuccessProcess(bool isNeedProcessAni, float processTime) {
@@ -209,7 +209,7 @@ engine::Sequence GameManager::SlideInLoadedLevel(engine::Vec3 lastLevelOut, bool
     engine::Node* last = MoveLastLevel(lastLevelOut, kLevelSlideTime);
     MoveCurrLevel(kCentre, kLevelSlideTime);
     if (isNextLevel && sp_bg != nullptr) {
-        world().tweens().ColorTo(*sp_bg, *sp_bg, currentLevelMake->bgColor, kLevelSlideTime);
+        engine::Tweens(world()).ColorTo(*sp_bg, *sp_bg, currentLevelMake->bgColor, kLevelSlideTime);
     }
     co_await engine::Wait(0.2f);
     currentLevelMake->InitBeforeGameState(false);

@@ -225,7 +225,7 @@ void LevelMake::PlaySplashAni(const SpriteList& splashList) {
 }
 
 engine::Sequence LevelMake::WaitPlaySplashAni(SpriteList splashList) {
-    engine::TweenManager& tweens = world().tweens();
+    engine::TweenManager& tweens = engine::Tweens(world());
     for (int flash = 0; flash < 2; ++flash) {
         for (engine::SpriteRenderer* copy : splashList) tweens.FadeTo(*copy, *copy, 1.0f, 0.1f);
         co_await engine::Wait(0.1f);

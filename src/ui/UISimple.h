@@ -36,7 +36,7 @@
 #include "data/SoundEffects.h"
 #include "engine/core/Component.h"
 #include "engine/core/Sequence.h"
-#include "engine/tween/Curve.h"
+#include "engine/core/Curve.h"
 #include "engine/ui/Button.h"
 #include "ui/HintFeedback.h"
 

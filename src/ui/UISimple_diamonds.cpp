@@ -93,7 +93,7 @@ void UISimple::FlyOne(engine::Node& flier, std::int32_t addNum) {
     const int y = offsetY(random);
     // UI space is y down: the burst goes up and out, towards the counter at the top.
     const engine::Vec3 target = flier.localPosition() + engine::Vec3(static_cast<float>(x), -static_cast<float>(y), 0.0f);
-    auto burst = world().tweens().MoveLocal(flier, target, kBurstTime);
+    auto burst = engine::Tweens(world()).MoveLocal(flier, target, kBurstTime);
     if (!aniCurve.empty()) burst.SetCurve(aniCurve);
     StartSequence(WaitFlyToDestination(&flier, kBurstTime, 0, nullptr, addNum));
 }
@@ -107,7 +107,7 @@ engine::Sequence UISimple::WaitFlyToDestination(engine::Node* diaTrans, float ti
     std::uniform_real_distribution<float> flightTime(kFlightMin, kFlightMax);
     const float d = flightTime(random);
     if (engine::Node* flier = LiveFlier(world(), id); flier != nullptr && diaFlyDestination != nullptr) {
-        auto flight = world().tweens().MoveWorld(*flier, diaFlyDestination->position(), d);
+        auto flight = engine::Tweens(world()).MoveWorld(*flier, diaFlyDestination->position(), d);
         if (!aniCurve.empty()) flight.SetCurve(aniCurve);
     }
     co_await engine::Wait(d);

@@ -37,7 +37,7 @@ void UISimple::ShowTittleAndSelectItem() {
     SetLevelTextsActive(true);
     for (engine::Node* slot : {select_0, select_1}) {
         if (slot == nullptr) continue;
-        auto tween = world().tweens().ScaleLocal(*slot, engine::Vec3(1.0f), kSlotGrowTime);
+        auto tween = engine::Tweens(world()).ScaleLocal(*slot, engine::Vec3(1.0f), kSlotGrowTime);
         ApplyCurve(tween, aniCurve_select);
     }
     TipTransController(true);
@@ -115,7 +115,7 @@ engine::Sequence UISimple::WaitHandleSelectOneItem(float aniTimeTem) {
     const float startValue = flow != nullptr ? flow->OnSelectRight(curentSelectState, aniTimeTem) : 0.0f;
     if (tittle_text != nullptr) tittle_text->node().SetActive(false);
     for (engine::Node* slot : {select_0, select_1}) {
-        if (slot != nullptr) world().tweens().ScaleLocal(*slot, engine::Vec3(0.0f), aniTimeTem);
+        if (slot != nullptr) engine::Tweens(world()).ScaleLocal(*slot, engine::Vec3(0.0f), aniTimeTem);
     }
     co_await engine::Wait(aniTimeTem);
     if (dragCheck == nullptr) co_return;

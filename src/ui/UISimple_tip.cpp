@@ -31,11 +31,11 @@ private:
 void UISimple::TipTransController(bool isActive) {
     if (tipTrans == nullptr) return;
     if (isActive) {
-        auto tween = world().tweens().ScaleLocal(*tipTrans, engine::Vec3(1.0f), kTipScaleTime);
+        auto tween = engine::Tweens(world()).ScaleLocal(*tipTrans, engine::Vec3(1.0f), kTipScaleTime);
         tween.SetDelay(kTipGrowDelay);
         if (!aniCurve_select.empty()) tween.SetCurve(aniCurve_select);
     } else {
-        world().tweens().ScaleLocal(*tipTrans, engine::Vec3(0.0f), kTipScaleTime);
+        engine::Tweens(world()).ScaleLocal(*tipTrans, engine::Vec3(0.0f), kTipScaleTime);
     }
 }
 

@@ -11,7 +11,7 @@
 #include "data/DataManager.h"
 #include "data/LevelDataManager.h"
 #include "data/RecordText.h"
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/builtin/RegisterEngineComponents.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
 #include "engine/ui/Graphic.h"

@@ -11,7 +11,7 @@
 #include "data/DebugTool.h"
 #include "data/GameData.h"
 #include "data/RegisterDataComponents.h"
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/builtin/RegisterEngineComponents.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "flow/ProcessState.h"
 #include "tests/support/TestWorld.h"

@@ -12,7 +12,7 @@
 #include "app/hosts/HeadlessHost.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/Renderer.h"
+#include "engine/frame/Renderer.h"
 
 namespace testing_support {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/builtin/RegisterEngineComponents.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
 

@@ -21,7 +21,7 @@
 #include "app/overlays/LogViewer.h"
 #include "app/boot/QuorvinIdentity.h"
 #include "app/hosts/WindowHost.h"
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/builtin/RegisterEngineComponents.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/content/Template.h"
@@ -29,7 +29,7 @@
 #include "engine/core/Platform.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/Renderer.h"
+#include "engine/frame/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/ui/InputRouter.h"
 

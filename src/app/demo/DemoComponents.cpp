@@ -24,7 +24,7 @@ void DemoPingPong::Start() {
 }
 
 void DemoPingPong::Leg(bool outward) {
-    engine::TweenManager& tweens = world().tweens();
+    engine::TweenManager& tweens = engine::Tweens(world());
     scale_ = tweens.ScaleLocal(node(), outward ? homeScale_ * scaleTo : homeScale_, duration);
     scale_.SetEase(engine::Ease::SinusoidalInOut);
     move_ = tweens.MoveLocal(node(), outward ? home_ + moveBy : home_, duration);

@@ -8,7 +8,7 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/render/Renderer.h"
+#include "engine/frame/Renderer.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

@@ -7,7 +7,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
-#include "engine/render/Renderer.h"
+#include "engine/frame/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
 
 namespace app {

@@ -9,7 +9,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Fields.h"
-#include "engine/tween/Curve.h"
+#include "engine/core/Curve.h"
 
 namespace engine {
 

@@ -20,7 +20,7 @@
 #include "engine/content/Result.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
-#include "engine/tween/Curve.h"
+#include "engine/core/Curve.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
-#include "engine/tween/Curve.h"
+#include "engine/core/Curve.h"
 
 namespace engine {
 

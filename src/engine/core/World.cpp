@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/tween/TweenManager.h"
 
 namespace engine {
 
-World::World() : tweens_(std::make_unique<TweenManager>()), mainThreadId_(platform::CurrentThread()) {}
+World::World() : mainThreadId_(platform::CurrentThread()) {}
 
 World::~World() {
     DestroyAll();
@@ -76,14 +75,12 @@ void World::DestroyComponentNow(Component& component) {
     NoteCallableChange(component);
     component.destroyed_ = true;
     sequences_.StopAll(&component);
-    tweens_->RemoveComponent(component);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnComponentDestroyed(component);
 }
 
 void World::RunDestroy(Node& node) {
     for (std::size_t i = 0; i < node.components_.size(); ++i) DestroyComponentNow(*node.components_[i]);
     for (std::size_t i = 0; i < node.children_.size(); ++i) RunDestroy(*node.children_[i]);
-    tweens_->RemoveNode(node);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnNodeDestroyed(node);
     node.pendingDestroy_ = true;
 }
@@ -213,7 +210,7 @@ void World::Step(float dt) {
 
     RunUpdatePhase<&Component::Update, &Component::noUpdate_>(updaters_, dt);
     sequences_.ResumeDue(time_, frame_);
-    tweens_->Advance(dt);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(*this, dt);
     RunUpdatePhase<&Component::LateUpdate, &Component::noLateUpdate_>(lateUpdaters_, dt);
 
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->CheckTriggers(*this);

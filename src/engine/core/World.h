@@ -18,7 +18,6 @@
 
 namespace engine {
 
-class TweenManager;
 
 struct WorldSettings {
     int targetFrameRate = 60;
@@ -60,7 +59,6 @@ public:
 
     // Subsystems.
     SequenceScheduler& sequences() { return sequences_; }
-    TweenManager& tweens() { return *tweens_; }
     MainThreadQueue& mainThread() { return mainThreadQueue_; }
     [[nodiscard]] bool IsMainThread() const { return platform::CurrentThread() == mainThreadId_; }
 
@@ -138,7 +136,6 @@ private:
     std::vector<Component*> lateUpdaters_;  // the same for LateUpdate
 
     SequenceScheduler sequences_;
-    std::unique_ptr<TweenManager> tweens_;
     MainThreadQueue mainThreadQueue_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::unordered_map<std::type_index, WorldSystem*> systemsByType_;

@@ -1,5 +1,5 @@
 #pragma once
-// A subsystem plugged into a world (input router, triggers, renderer, scenes, ...),
+// A subsystem plugged into a world (input router, tweens, triggers, renderer, scenes, ...),
 // called at its fixed places in the frame.
 namespace engine {
 
@@ -14,6 +14,7 @@ public:
     virtual ~WorldSystem() = default;
 
     virtual void DeliverInput(World& /*world*/) {}     // frame step 3
+    virtual void Animate(World& /*world*/, float /*dt*/) {}  // frame step 7
     virtual void CheckTriggers(World& /*world*/) {}    // frame step 9
     virtual void AfterDestroys(World& /*world*/) {}    // after frame step 10
     virtual void Render(World& /*world*/) {}           // frame step 11

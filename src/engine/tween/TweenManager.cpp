@@ -5,8 +5,15 @@
 #include <tweeny/easing.h>
 
 #include "engine/core/Node.h"
+#include "engine/core/World.h"
 
 namespace engine {
+
+TweenManager& Tweens(World& world) {
+    if (auto* tweens = world.GetSystem<TweenManager>()) return *tweens;
+    return world.AddSystem(std::make_unique<TweenManager>());
+}
+
 namespace {
 
 // Properties that write the same value: a newer one stops the older where it is.

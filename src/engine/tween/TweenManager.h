@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/tween/Curve.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/core/Curve.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TakeOverIndex.h"
 #include "engine/tween/Tweenable.h"
@@ -18,6 +19,10 @@ namespace engine {
 class Component;
 class Node;
 class TweenManager;
+class World;
+
+// The world's tweens, made the first time a world asks for them.
+TweenManager& Tweens(World& world);
 
 enum class TweenProperty : std::uint8_t { WorldPosition, LocalPosition, LocalX, LocalY, LocalZ, LocalScale, Float, Color, Alpha };
 
@@ -50,7 +55,8 @@ private:
     std::uint64_t id_ = 0;
 };
 
-class TweenManager {
+// A world system: it advances at frame step 7 and drops a node's or component's tweens as they go.
+class TweenManager final : public WorldSystem {
 public:
     TweenHandle MoveWorld(Node& node, const Vec3& target, float duration);
     TweenHandle MoveLocal(Node& node, const Vec3& target, float duration);
@@ -64,6 +70,9 @@ public:
     TweenHandle FloatTo(Component& owner, TweenableFloat& target, float to, float duration);
 
     void Advance(float dt);
+    void Animate(World& /*world*/, float dt) override { Advance(dt); }
+    void OnNodeDestroyed(Node& node) override { RemoveNode(node); }
+    void OnComponentDestroyed(Component& component) override { RemoveComponent(component); }
     void Kill(std::uint64_t id);
     void KillAll(const Node& node);
     void RemoveNode(const Node& node);

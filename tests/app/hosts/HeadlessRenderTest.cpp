@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/render/ImmediateLines.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/Renderer.h"
+#include "engine/frame/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/tween/TweenManager.h"
 #include "tests/support/HeadlessFrames.h"
@@ -129,7 +129,7 @@ TEST(HeadlessRender, AFrameDrawnOnlyWhenWrittenMatchesOneDrawnEveryFrame) {
     for (int frame = 1; frame <= 12; ++frame) {
         SCOPED_TRACE(frame);
         for (Run* run : {&every, &some}) {
-            run->tw.world().tweens().MoveLocal(*run->red, {static_cast<float>(frame % 5) - 2.0f, 1.0f, 0.0f}, 0.05f);
+            engine::Tweens(run->tw.world()).MoveLocal(*run->red, {static_cast<float>(frame % 5) - 2.0f, 1.0f, 0.0f}, 0.05f);
             run->tw.Step();
             run->frames.host().Present();
         }

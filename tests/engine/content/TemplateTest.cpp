@@ -5,7 +5,7 @@
 #include "engine/content/Template.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/tween/Curve.h"
+#include "engine/core/Curve.h"
 #include "tests/engine/content/ContentComponents.h"
 #include "tests/support/TestWorld.h"
 

@@ -3,7 +3,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
+#include "engine/frame/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
 
@@ -54,7 +54,7 @@ TEST(Camera, SizeTweensThroughTheFloatInterface) {
     engine::World world;
     auto& camera = world.CreateNode("Camera").AddComponent<engine::Camera>();
     camera.orthographicSize = 11.0f;
-    world.tweens().FloatTo(camera, camera, 5.0f, 0.5f);
+    engine::Tweens(world).FloatTo(camera, camera, 5.0f, 0.5f);
     for (int i = 0; i < 40; ++i) world.Step(1.0f / 60.0f);
     EXPECT_FLOAT_EQ(camera.orthographicSize, 5.0f);
 }

@@ -24,7 +24,7 @@ TEST(Tween, MovesFromCurrentToTargetWithDelayAndEndsExactly) {
     engine::World world;
     engine::Node& node = world.CreateNode("n");
     node.SetLocalPosition({1, 0, 0});
-    auto handle = world.tweens().MoveWorld(node, {3, 0, 0}, 1.0f);
+    auto handle = engine::Tweens(world).MoveWorld(node, {3, 0, 0}, 1.0f);
     handle.SetDelay(0.5f).SetEase(engine::Ease::Linear);
     world.Step(0.25f);
     EXPECT_FLOAT_EQ(node.position().x, 1.0f);
@@ -38,13 +38,13 @@ TEST(Tween, MovesFromCurrentToTargetWithDelayAndEndsExactly) {
 TEST(Tween, NewerTweenOfTheSamePropertyTakesOver) {
     engine::World world;
     engine::Node& node = world.CreateNode("n");
-    auto first = world.tweens().MoveLocal(node, {10, 0, 0}, 1.0f);
+    auto first = engine::Tweens(world).MoveLocal(node, {10, 0, 0}, 1.0f);
     first.SetEase(engine::Ease::Linear);
     world.Step(0.5f);
     EXPECT_FLOAT_EQ(node.localPosition().x, 5.0f);
-    auto second = world.tweens().MoveWorld(node, {-4, 0, 0}, 0.5f);
+    auto second = engine::Tweens(world).MoveWorld(node, {-4, 0, 0}, 0.5f);
     second.SetEase(engine::Ease::Linear);
-    world.tweens().ScaleLocal(node, {2, 2, 2}, 0.5f);  // another property runs alongside
+    engine::Tweens(world).ScaleLocal(node, {2, 2, 2}, 0.5f);  // another property runs alongside
     EXPECT_FALSE(first.IsActive());
     world.Step(0.25f);
     EXPECT_FLOAT_EQ(node.localPosition().x, 0.5f);
@@ -56,11 +56,11 @@ TEST(Tween, NewerTweenOfTheSamePropertyTakesOver) {
 TEST(Tween, DiesWithItsTarget) {
     engine::World world;
     engine::Node& node = world.CreateNode("n");
-    auto handle = world.tweens().MoveLocal(node, {10, 0, 0}, 1.0f);
+    auto handle = engine::Tweens(world).MoveLocal(node, {10, 0, 0}, 1.0f);
     world.Destroy(node);
     world.Step(0.1f);
     EXPECT_FALSE(handle.IsActive());
-    EXPECT_EQ(world.tweens().ActiveCount(), 0u);
+    EXPECT_EQ(engine::Tweens(world).ActiveCount(), 0u);
 }
 
 // Enough targets that the running-tween index grows and its probe runs collide, with kills,
@@ -73,9 +73,9 @@ TEST(Tween, TakeOverAndCompletionStayRightAcrossManyTargets) {
     for (int i = 0; i < 300; ++i) {
         engine::Node& node = world.CreateNode("n" + std::to_string(i));
         nodes.push_back(&node);
-        ys.push_back(world.tweens().MoveLocalY(node, 1.0f, 1.0f));
+        ys.push_back(engine::Tweens(world).MoveLocalY(node, 1.0f, 1.0f));
         ys.back().SetEase(engine::Ease::Linear).OnComplete([&completions] { ++completions; });
-        if (i % 2 == 0) world.tweens().MoveLocalAxis(node, 0, 2.0f, 1.0f).SetEase(engine::Ease::Linear);
+        if (i % 2 == 0) engine::Tweens(world).MoveLocalAxis(node, 0, 2.0f, 1.0f).SetEase(engine::Ease::Linear);
     }
     for (std::size_t i = 0; i < ys.size(); i += 3) ys[i].Kill();
     world.Step(0.5f);
@@ -89,18 +89,18 @@ TEST(Tween, TakeOverAndCompletionStayRightAcrossManyTargets) {
         EXPECT_FLOAT_EQ(nodes[i]->localPosition().x, i % 2 == 0 ? 2.0f : 0.0f);
     }
     EXPECT_EQ(completions, 300 - killed);
-    EXPECT_EQ(world.tweens().ActiveCount(), 0u);
+    EXPECT_EQ(engine::Tweens(world).ActiveCount(), 0u);
 
     // Fresh tweens on the same targets; every other one is taken over half-way by a curve tween.
     completions = 0;
     for (engine::Node* node : nodes) {
-        world.tweens().MoveLocalY(*node, 3.0f, 1.0f).SetEase(engine::Ease::Linear).OnComplete([&completions] { ++completions; });
+        engine::Tweens(world).MoveLocalY(*node, 3.0f, 1.0f).SetEase(engine::Ease::Linear).OnComplete([&completions] { ++completions; });
     }
     world.Step(0.5f);
     for (std::size_t i = 0; i < nodes.size(); i += 2) {
-        world.tweens().MoveLocalY(*nodes[i], 0.0f, 1.0f).SetCurve(engine::Curve::Linear01());
+        engine::Tweens(world).MoveLocalY(*nodes[i], 0.0f, 1.0f).SetCurve(engine::Curve::Linear01());
     }
-    EXPECT_EQ(world.tweens().ActiveCount(), 300u);
+    EXPECT_EQ(engine::Tweens(world).ActiveCount(), 300u);
     world.Step(0.5f);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         SCOPED_TRACE(i);
@@ -108,7 +108,7 @@ TEST(Tween, TakeOverAndCompletionStayRightAcrossManyTargets) {
         EXPECT_NEAR(nodes[i]->localPosition().y, i % 2 == 0 ? halfWay * 0.5f : 3.0f, 1e-5f);
     }
     EXPECT_EQ(completions, 150);
-    EXPECT_EQ(world.tweens().ActiveCount(), 150u);
+    EXPECT_EQ(engine::Tweens(world).ActiveCount(), 150u);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(RectLayout, TheNodeIsTheLiveTruthForTweensResizesAndClones) {
     EXPECT_EQ(handle->anchoredPosition(), Vec2(150, 0));
 
     // A tween of the node's local position moves the anchored position with it.
-    tw.world().tweens().MoveLocalAxis(handle->node(), 0, handle->node().localPosition().x + 30.0f, 0.1f);
+    engine::Tweens(tw.world()).MoveLocalAxis(handle->node(), 0, handle->node().localPosition().x + 30.0f, 0.1f);
     tw.Step(10);
     EXPECT_NEAR(handle->anchoredPosition().x, 180.0f, 1e-3f);
 

@@ -1,4 +1,4 @@
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/builtin/RegisterEngineComponents.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"

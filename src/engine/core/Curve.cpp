@@ -1,4 +1,4 @@
-#include "engine/tween/Curve.h"
+#include "engine/core/Curve.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-"""Small synthesiser for tools/make_sounds.py: oscillators, noise, filters and envelopes over plain lists
+"""Small synthesiser for tools/make-sounds: oscillators, noise, filters and envelopes over plain lists
 of float samples in -1..1 at RATE samples a second. Everything is deterministic (seeded noise), so the
 same recipe always gives the same file.
 """

@@ -29,6 +29,23 @@ public:
     [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
 
+    // The six outcome phases; each takes its animation, loop flag, duration and effects from its own fields.
+    enum class Phase { BeforeSuccess, BeforeSuccess_1, Success, BeforeFailed_0, BeforeFailed_1, Failed };
+    // An outcome's whole performance: each lead-in played when its flag is set, then the outcome phase.
+    struct Performance {
+        bool SpineController::*hasLeadIn0;
+        Phase leadIn0;
+        bool SpineController::*hasLeadIn1;
+        Phase leadIn1;
+        Phase outcome;
+    };
+    static const Performance kSuccessPerformance;
+    static const Performance kFailurePerformance;
+
+    void PlayPhase(Phase phase);
+    // The phase's duration as it stands now (the walk length may have set the before-failed-0 one).
+    [[nodiscard]] float PhaseDuration(Phase phase) const;
+
     void PlayIdleAni();
     void PlaySpaceAni();
     void PlayBeforeSuccessAni();
@@ -138,21 +155,6 @@ protected:
     void Update(float dt) override;
 
 private:
-    // The side effects shared by the phases that have them; a null list or clip means none.
-    struct Phase {
-        const std::string* animation = nullptr;
-        bool loop = false;
-        bool swap = false;
-        float changeBackDelay = -1.0f;
-        const SpriteList* shownList = nullptr;
-        const SpriteList* swappedInList = nullptr;
-        bool hasSound = false;
-        float soundDelay = -1.0f;
-        const Clip* clip = nullptr;
-        bool walk = false;
-        float duration = -1.0f;
-    };
-    void PlayPhase(const Phase& phase);
     // False, logged once per character, when the object carries no skeletal animation.
     [[nodiscard]] bool HasSkeleton(const std::string& action) const;
     // Sets an animation on track 0; false when there is no skeleton to play it.
@@ -163,6 +165,8 @@ private:
     engine::Sequence WaitStopWalk(float duration);
     engine::Sequence WaitPlaySuccessAni();
     engine::Sequence WaitPlayFailedAni();
+    // `play` names a constant of static storage, so the sequence may keep the reference.
+    engine::Sequence WaitPlayPerformance(const Performance& play);
 
     mutable bool missingSkeletonReported_ = false;
 };

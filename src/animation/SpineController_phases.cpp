@@ -1,5 +1,6 @@
 // The outcome phases, their timers, walking and falling, and the whole plays of a reacting character.
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "animation/SpineController.h"
@@ -14,102 +15,124 @@ void SpineController::PlayIdleAni() { SetTrackAnimation(ani_idle, true); }
 
 void SpineController::PlaySpaceAni() { SetTrackAnimation(ani_space, true); }
 
-void SpineController::PlayBeforeSuccessAni() {
-    Phase p;
-    p.animation = &ani_beforeSuccess;
-    p.loop = aniBeforeSuccessAni_Loop;
-    p.swap = isNeedChangeSprite_beforeSuccess;
-    p.changeBackDelay = time_changeBack_beforeSuccess;
-    p.shownList = &currentShowSpList_beforeSuccess;
-    p.swappedInList = &waiToChangeSpList_beforeSuccess;
-    p.hasSound = true;
-    p.soundDelay = time_playSound_beforeSuccess;
-    p.clip = &clip_beforeSuccess;
-    p.walk = isNeedReallyWalk_beforeSuccess;
-    p.duration = aniBeforeSuccessAniTime;
-    PlayPhase(p);
-}
+namespace {
 
-void SpineController::PlayBeforeSuccessAni_1() {
-    Phase p;
-    p.animation = &ani_beforeSuccess_1;
-    p.loop = aniBeforeSuccessAni_Loop_1;
-    p.walk = isNeedReallyWalk_beforeSuccess_1;
-    p.duration = aniBeforeSuccessAniTime_1;
-    PlayPhase(p);
-}
+using S = SpineController;
 
-void SpineController::PlaySuccessAni() {
-    Phase p;
-    p.animation = &ani_success;
-    p.loop = successAni_Loop;
-    p.swap = isNeedChangeSprite_Success;
-    p.changeBackDelay = time_changeBack_Success;
-    p.shownList = &currentShowSpList_Success;
-    p.swappedInList = &waiToChangeSpList_Success;
-    p.hasSound = true;
-    p.soundDelay = time_playSound_Success;
-    p.clip = &clip_Success;
-    p.walk = isNeedReallyWalk_Success;
-    p.duration = successAniTime;
-    PlayPhase(p);
-}
+// Which fields make up a phase. A null member is an effect the phase does not have: the second
+// lead-ins only animate and walk, the before-failed-0 phase has no sound, and only the failed one falls.
+struct PhaseFields {
+    std::string S::*animation = nullptr;
+    bool S::*loop = nullptr;
+    float S::*duration = nullptr;
+    bool S::*walk = nullptr;
+    bool S::*swap = nullptr;
+    float S::*changeBackDelay = nullptr;
+    S::SpriteList S::*shownList = nullptr;
+    S::SpriteList S::*swappedInList = nullptr;
+    float S::*soundDelay = nullptr;
+    S::Clip S::*clip = nullptr;
+    bool S::*fall = nullptr;
+};
 
-void SpineController::PlayBeforeFaileAni() {
-    Phase p;
-    p.animation = &ani_beforeFailed_0;
-    p.loop = aniBeforeFailedAni_Loop_0;
-    p.swap = isNeedChangeSprite_failed_0;
-    p.changeBackDelay = time_changeBack_failed_0;
-    p.shownList = &currentShowSpList_failed_0;
-    p.swappedInList = &waiToChangeSpList_failed_0;
-    p.walk = isNeedReallyWalk_beforeFailed_0;
-    p.duration = aniBeforeFailedAniTime_0;
-    PlayPhase(p);
-}
+// In the order of SpineController::Phase.
+constexpr PhaseFields kPhases[] = {
+    {.animation = &S::ani_beforeSuccess,
+     .loop = &S::aniBeforeSuccessAni_Loop,
+     .duration = &S::aniBeforeSuccessAniTime,
+     .walk = &S::isNeedReallyWalk_beforeSuccess,
+     .swap = &S::isNeedChangeSprite_beforeSuccess,
+     .changeBackDelay = &S::time_changeBack_beforeSuccess,
+     .shownList = &S::currentShowSpList_beforeSuccess,
+     .swappedInList = &S::waiToChangeSpList_beforeSuccess,
+     .soundDelay = &S::time_playSound_beforeSuccess,
+     .clip = &S::clip_beforeSuccess},
+    {.animation = &S::ani_beforeSuccess_1,
+     .loop = &S::aniBeforeSuccessAni_Loop_1,
+     .duration = &S::aniBeforeSuccessAniTime_1,
+     .walk = &S::isNeedReallyWalk_beforeSuccess_1},
+    {.animation = &S::ani_success,
+     .loop = &S::successAni_Loop,
+     .duration = &S::successAniTime,
+     .walk = &S::isNeedReallyWalk_Success,
+     .swap = &S::isNeedChangeSprite_Success,
+     .changeBackDelay = &S::time_changeBack_Success,
+     .shownList = &S::currentShowSpList_Success,
+     .swappedInList = &S::waiToChangeSpList_Success,
+     .soundDelay = &S::time_playSound_Success,
+     .clip = &S::clip_Success},
+    {.animation = &S::ani_beforeFailed_0,
+     .loop = &S::aniBeforeFailedAni_Loop_0,
+     .duration = &S::aniBeforeFailedAniTime_0,
+     .walk = &S::isNeedReallyWalk_beforeFailed_0,
+     .swap = &S::isNeedChangeSprite_failed_0,
+     .changeBackDelay = &S::time_changeBack_failed_0,
+     .shownList = &S::currentShowSpList_failed_0,
+     .swappedInList = &S::waiToChangeSpList_failed_0},
+    {.animation = &S::ani_beforeFailed_1,
+     .loop = &S::aniBeforeFailedAni_Loop_1,
+     .duration = &S::aniBeforeFailedAniTime_1,
+     .walk = &S::isNeedReallyWalk_beforeFailed_1},
+    {.animation = &S::ani_failed,
+     .loop = &S::failAni_Loop,
+     .duration = &S::failAniTime,
+     .walk = &S::isNeedReallyWalk_Failed,
+     .swap = &S::isNeedChangeSprite_failed,
+     .changeBackDelay = &S::time_changeBack_failed,
+     .shownList = &S::currentShowSpList_failed,
+     .swappedInList = &S::waiToChangeSpList_failed,
+     .soundDelay = &S::time_playSound_Failed,
+     .clip = &S::clip_Failed,
+     .fall = &S::isNeedReallyFall_Failed},
+};
+static_assert(std::size(kPhases) == static_cast<std::size_t>(S::Phase::Failed) + 1, "one row per phase");
 
-void SpineController::PlayBeforeFaileAni_1() {
-    Phase p;
-    p.animation = &ani_beforeFailed_1;
-    p.loop = aniBeforeFailedAni_Loop_1;
-    p.walk = isNeedReallyWalk_beforeFailed_1;
-    p.duration = aniBeforeFailedAniTime_1;
-    PlayPhase(p);
-}
+const PhaseFields& FieldsOf(S::Phase phase) { return kPhases[static_cast<std::size_t>(phase)]; }
 
-void SpineController::PlayFailAni() {
-    Phase p;
-    p.animation = &ani_failed;
-    p.loop = failAni_Loop;
-    p.swap = isNeedChangeSprite_failed;
-    p.changeBackDelay = time_changeBack_failed;
-    p.shownList = &currentShowSpList_failed;
-    p.swappedInList = &waiToChangeSpList_failed;
-    p.hasSound = true;
-    p.soundDelay = time_playSound_Failed;
-    p.clip = &clip_Failed;
-    p.walk = isNeedReallyWalk_Failed;
-    p.duration = failAniTime;
-    PlayPhase(p);
-    if (isNeedReallyFall_Failed) {
+}  // namespace
+
+const SpineController::Performance SpineController::kSuccessPerformance{
+    &S::isPlayAniBeforeSuccess, Phase::BeforeSuccess, &S::isPlayAniBeforeSuccess_1, Phase::BeforeSuccess_1,
+    Phase::Success};
+const SpineController::Performance SpineController::kFailurePerformance{
+    &S::isPlayAniBeforeFailed_0, Phase::BeforeFailed_0, &S::isPlayAniBeforeFailed_1, Phase::BeforeFailed_1,
+    Phase::Failed};
+
+void SpineController::PlayBeforeSuccessAni() { PlayPhase(Phase::BeforeSuccess); }
+
+void SpineController::PlayBeforeSuccessAni_1() { PlayPhase(Phase::BeforeSuccess_1); }
+
+void SpineController::PlaySuccessAni() { PlayPhase(Phase::Success); }
+
+void SpineController::PlayBeforeFaileAni() { PlayPhase(Phase::BeforeFailed_0); }
+
+void SpineController::PlayBeforeFaileAni_1() { PlayPhase(Phase::BeforeFailed_1); }
+
+void SpineController::PlayFailAni() { PlayPhase(Phase::Failed); }
+
+float SpineController::PhaseDuration(Phase phase) const { return this->*FieldsOf(phase).duration; }
+
+void SpineController::PlayPhase(Phase which) {
+    const PhaseFields& phase = FieldsOf(which);
+    SetTrackAnimation(this->*phase.animation, this->*phase.loop);
+    if (phase.swap != nullptr && this->*phase.swap) {
+        const SpriteList& shown = this->*phase.shownList;
+        const SpriteList& swappedIn = this->*phase.swappedInList;
+        CurrAndChangeActiveControl(shown, swappedIn, true);
+        const float changeBackDelay = this->*phase.changeBackDelay;
+        if (changeBackDelay > 0.0f) StartSequence(WaitChangeBackSpList(shown, swappedIn, changeBackDelay));
+    }
+    if (phase.soundDelay != nullptr && this->*phase.soundDelay >= 0.0f) {
+        StartSequence(WaitToPlaySound(this->*phase.soundDelay, this->*phase.clip));
+    }
+    if (this->*phase.walk) {
+        isNeedWalk = true;
+        StartSequence(WaitStopWalk(this->*phase.duration));
+    }
+    if (phase.fall != nullptr && this->*phase.fall) {
         // The fall takes over from any walk this phase just started.
         isNeedWalk = false;
         isNeedFall = true;
-    }
-}
-
-void SpineController::PlayPhase(const Phase& phase) {
-    SetTrackAnimation(*phase.animation, phase.loop);
-    if (phase.swap) {
-        CurrAndChangeActiveControl(*phase.shownList, *phase.swappedInList, true);
-        if (phase.changeBackDelay > 0.0f) {
-            StartSequence(WaitChangeBackSpList(*phase.shownList, *phase.swappedInList, phase.changeBackDelay));
-        }
-    }
-    if (phase.hasSound && phase.soundDelay >= 0.0f) StartSequence(WaitToPlaySound(phase.soundDelay, *phase.clip));
-    if (phase.walk) {
-        isNeedWalk = true;
-        StartSequence(WaitStopWalk(phase.duration));
     }
 }
 
@@ -183,28 +206,20 @@ engine::Sequence SpineController::WaitStopWalk(float duration) {
     isNeedWalk = false;
 }
 
-engine::Sequence SpineController::WaitPlaySuccessAni() {
-    if (isPlayAniBeforeSuccess) {
-        PlayBeforeSuccessAni();
-        co_await engine::Wait(aniBeforeSuccessAniTime);
-    }
-    if (isPlayAniBeforeSuccess_1) {
-        PlayBeforeSuccessAni_1();
-        co_await engine::Wait(aniBeforeSuccessAniTime_1);
-    }
-    PlaySuccessAni();
-}
+engine::Sequence SpineController::WaitPlaySuccessAni() { return WaitPlayPerformance(kSuccessPerformance); }
 
-engine::Sequence SpineController::WaitPlayFailedAni() {
-    if (isPlayAniBeforeFailed_0) {
-        PlayBeforeFaileAni();
-        co_await engine::Wait(aniBeforeFailedAniTime_0);
+engine::Sequence SpineController::WaitPlayFailedAni() { return WaitPlayPerformance(kFailurePerformance); }
+
+engine::Sequence SpineController::WaitPlayPerformance(const Performance& play) {
+    if (this->*play.hasLeadIn0) {
+        PlayPhase(play.leadIn0);
+        co_await engine::Wait(PhaseDuration(play.leadIn0));
     }
-    if (isPlayAniBeforeFailed_1) {
-        PlayBeforeFaileAni_1();
-        co_await engine::Wait(aniBeforeFailedAniTime_1);
+    if (this->*play.hasLeadIn1) {
+        PlayPhase(play.leadIn1);
+        co_await engine::Wait(PhaseDuration(play.leadIn1));
     }
-    PlayFailAni();
+    PlayPhase(play.outcome);
 }
 
 }  // namespace quorvin

@@ -123,7 +123,7 @@ void GameManager::InitLevel() {
     StartSequence(WaitFirstTriStartEvent(levelTem));
 }
 
-engine::Node* GameManager::CreateLevelFromCatalogue(engine::Node* parentTrans) const {
+LevelMake* GameManager::CreateLevelFromCatalogue(engine::Node* parentTrans) const {
     GameData* data = GameData::Instance();
     if (data == nullptr) {
         engine::Log::Error("GameManager: there is no GameData, so no progress to load a level for");
@@ -145,25 +145,34 @@ engine::Node* GameManager::CreateLevelFromCatalogue(engine::Node* parentTrans) c
     const std::string name = LevelTemplateName(levelNumber);
     const ResourcesManager::TemplatePtr level = ResourcesManager::Instance().GetLevelPrefab(name);
     if (!level) return nullptr;  // the locator has named the path
-    engine::Result<engine::Node*> created = engine::Instantiate(*level, world(), parentTrans);
+    std::string error;
+    LevelMake* made =
+        InstantiateLevel(*level, parentTrans, level->source() + ": the root of " + name + " has no LevelMake", error);
+    if (made == nullptr) engine::Log::Error("GameManager: " + error);
+    return made;
+}
+
+LevelMake* GameManager::InstantiateLevel(const engine::Template& content, engine::Node* parentTrans,
+                                         const std::string& noLevelMakeError, std::string& error) const {
+    engine::Result<engine::Node*> created = engine::Instantiate(content, world(), parentTrans);
     if (!created) {
-        engine::Log::Error("GameManager: " + created.error());
+        error = created.error();
         return nullptr;
     }
     engine::Node* root = created.value();
-    if (root->GetComponent<LevelMake>() == nullptr) {
-        engine::Log::Error("GameManager: " + level->source() + ": the root of " + name + " has no LevelMake");
+    auto* level = root->GetComponent<LevelMake>();
+    if (level == nullptr) {
+        error = noLevelMakeError;
         world().DestroyImmediate(*root);
-        return nullptr;
     }
-    return root;
+    return level;
 }
 
 bool GameManager::LoadLevel(engine::Node* parentTrans) {
-    engine::Node* root = CreateLevelFromCatalogue(parentTrans);
-    if (root == nullptr) return false;
-    currentLevelRoot = root;
-    currentLevelMake = root->GetComponent<LevelMake>();
+    LevelMake* level = CreateLevelFromCatalogue(parentTrans);
+    if (level == nullptr) return false;
+    currentLevelRoot = &level->node();
+    currentLevelMake = level;
     return true;
 }
 
@@ -172,20 +181,10 @@ bool GameManager::ReplaceLevel(const engine::Template& content, std::string& err
         error = "levelParentTrans is not set";
         return false;
     }
-    engine::Result<engine::Node*> made = engine::Instantiate(content, world(), levelParentTrans);
-    if (!made) {
-        error = made.error();
-        return false;
-    }
-    engine::Node* root = made.value();
-    auto* level = root->GetComponent<LevelMake>();
-    if (level == nullptr) {
-        error = "its root has no LevelMake";
-        world().DestroyImmediate(*root);
-        return false;
-    }
+    LevelMake* level = InstantiateLevel(content, levelParentTrans, "its root has no LevelMake", error);
+    if (level == nullptr) return false;
     if (currentLevelRoot != nullptr) world().DestroyImmediate(*currentLevelRoot);
-    currentLevelRoot = root;
+    currentLevelRoot = &level->node();
     currentLevelMake = level;
     return true;
 }

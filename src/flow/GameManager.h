@@ -92,13 +92,19 @@ private:
     void SetCameraStateToBeforeStart(const LevelMake& levelMake);
     void FinalSuccessCamera();
     void FinalFailedCamera();
+    void FinalCamera(bool isSuccess);
 
     // Levels.
     void InitLevel();
     // Creates the level for the current progress under `parentTrans` and makes it the level in
     // play; false, with the reason logged, when the catalogue or the template fails.
     bool LoadLevel(engine::Node* parentTrans);
-    [[nodiscard]] engine::Node* CreateLevelFromCatalogue(engine::Node* parentTrans) const;
+    [[nodiscard]] LevelMake* CreateLevelFromCatalogue(engine::Node* parentTrans) const;
+    // Makes `content` under `parentTrans` as a level: its root must carry a LevelMake, else the
+    // instance goes again at once. Null on failure, with `error` the instantiation's reason or
+    // `noLevelMakeError`.
+    [[nodiscard]] LevelMake* InstantiateLevel(const engine::Template& content, engine::Node* parentTrans,
+                                              const std::string& noLevelMakeError, std::string& error) const;
     engine::Node* MoveLastLevel(const engine::Vec3& tarPos, float time_move);
     void MoveCurrLevel(const engine::Vec3& tarPos, float time_move);
     void SendMission(int eventIndex, int level) const;

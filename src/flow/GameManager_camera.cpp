@@ -20,26 +20,25 @@ void GameManager::SetCameraToSpecificPos(const engine::Vec3& pos, float size, fl
 
 void GameManager::SetCameraStateToBeforeStart(const LevelMake& levelMake) {
     if (camera == nullptr) return;
-    camera->node().SetPosition(levelMake.camera_pos_beforeStart);
-    camera->orthographicSize = levelMake.camera_size_beforeStart;
+    const LevelMake::CameraStage stage = levelMake.BeforeStartStage();
+    camera->node().SetPosition(stage.pos);
+    camera->orthographicSize = stage.size;
 }
 
 void GameManager::ChangeCameraToEnterGame() {
     if (!HasLevel("frame the enter-game stage")) return;
-    SetCameraToSpecificPos(currentLevelMake->camera_pos_EnterGame, currentLevelMake->camera_size_EnterGame,
-                           kCameraMoveTime);
+    const LevelMake::CameraStage stage = currentLevelMake->EnterGameStage();
+    SetCameraToSpecificPos(stage.pos, stage.size, kCameraMoveTime);
 }
 
-void GameManager::FinalSuccessCamera() {
-    if (currentLevelMake == nullptr || !currentLevelMake->isFinalSuccessCameraNeed) return;
-    SetCameraToSpecificPos(currentLevelMake->camera_pos_SelectRight_Final,
-                           currentLevelMake->camera_size_SelectRight_Over_Final, kCameraMoveTime);
-}
+void GameManager::FinalSuccessCamera() { FinalCamera(true); }
 
-void GameManager::FinalFailedCamera() {
-    if (currentLevelMake == nullptr || !currentLevelMake->isFinalFailedCameraNeed) return;
-    SetCameraToSpecificPos(currentLevelMake->camera_pos_SelectWrong_Final,
-                           currentLevelMake->camera_size_SelectWrong_Over_Final, kCameraMoveTime);
+void GameManager::FinalFailedCamera() { FinalCamera(false); }
+
+void GameManager::FinalCamera(bool isSuccess) {
+    if (currentLevelMake == nullptr || !currentLevelMake->HasFinalStage(isSuccess)) return;
+    const LevelMake::CameraStage stage = currentLevelMake->FinalStage(isSuccess);
+    SetCameraToSpecificPos(stage.pos, stage.size, kCameraMoveTime);
 }
 
 void GameManager::EnterGameFromBeforeGame() {
@@ -59,19 +58,16 @@ engine::Sequence GameManager::WaitActionWhenArriveTargerPos(float waitTime) {
         co_return;
     }
     UISimple_Instance->ShowTittleAndSelectItem();
-    UISimple_Instance->LoadSelectItems(level->currentLevelMakeSelectGroup, level->isSelectOrder);
+    const LevelMake::SelectItems items = level->Items();
+    UISimple_Instance->LoadSelectItems(items.group, items.isSelectOrder);
     UISimple_Instance->SetCurrentLevelMake(level);
 }
 
 float GameManager::OnSelectRight(bool isSelectRight, float aniTime) {
     if (!HasLevel("choose an option in")) return 0.0f;
-    if (isSelectRight) {
-        SetCameraToSpecificPos(currentLevelMake->camera_pos_SelectRight, currentLevelMake->camera_size_SelectRight,
-                               aniTime);
-        return currentLevelMake->GetRightProgress();
-    }
-    SetCameraToSpecificPos(currentLevelMake->camera_pos_SelectWrong, currentLevelMake->camera_size_SelectWrong, aniTime);
-    return currentLevelMake->GetWrongProgress();
+    const LevelMake::CameraStage stage = currentLevelMake->SelectStage(isSelectRight);
+    SetCameraToSpecificPos(stage.pos, stage.size, aniTime);
+    return isSelectRight ? currentLevelMake->GetRightProgress() : currentLevelMake->GetWrongProgress();
 }
 
 }  // namespace quorvin

@@ -48,11 +48,11 @@ void GameManager::OptionSuccess(int percent) {
         return;
     }
     isOutcomeRunning = true;
-    SetCameraToSpecificPos(currentLevelMake->camera_pos_SelectRight_Over, currentLevelMake->camera_size_SelectRight_Over,
-                           kCameraMoveTime);
+    const LevelMake::CameraStage stage = currentLevelMake->OverStage(true);
+    SetCameraToSpecificPos(stage.pos, stage.size, kCameraMoveTime);
     const float t = currentLevelMake->ActionSuccessAndReturnSuccessProcessTime();
     DebugTool::Log("successAllTime:" + Decimal(t));
-    if (currentLevelMake->isNeedShowProgressAni_right) {
+    if (currentLevelMake->OutcomeShowOf(true).showsPercent) {
         if (effectControl != nullptr) effectControl->PlayProgressAni(percent);
         StartSequence(WaitPlayFSuccessProcess(true, std::max(t, kMinProcessTimeWithPercent)));
     } else {
@@ -67,15 +67,10 @@ void GameManager::OptionFailed(int percent, bool isFailOfRight) {
         return;
     }
     isOutcomeRunning = true;
-    if (isFailOfRight) {
-        SetCameraToSpecificPos(currentLevelMake->camera_pos_SelectRight_Over,
-                               currentLevelMake->camera_size_SelectRight_Over, kCameraMoveTime);
-    } else {
-        SetCameraToSpecificPos(currentLevelMake->camera_pos_SelectWrong_Over,
-                               currentLevelMake->camera_size_SelectWrong_Over, kCameraMoveTime);
-    }
+    const LevelMake::CameraStage stage = currentLevelMake->OverStage(isFailOfRight);
+    SetCameraToSpecificPos(stage.pos, stage.size, kCameraMoveTime);
     const float t = currentLevelMake->ActionFailedAndReturnFailProcessTime();
-    if (currentLevelMake->isNeedShowProgressAni_wrong) {
+    if (currentLevelMake->OutcomeShowOf(false).showsPercent) {
         if (effectControl != nullptr) effectControl->PlayProgressAni(percent);
         StartSequence(WaitPlayFailedProcess(true, std::max(t, kMinProcessTimeWithPercent)));
     } else {
@@ -98,8 +93,8 @@ void GameManager::MoveCurrLevel(const engine::Vec3& tarPos, float time_move) {
 }
 
 engine::Sequence GameManager::WaitPlayFSuccessProcess(bool isNeedProcessAni, float processTime) {
-    const bool next = currentLevelMake->isGoOnOtherTwoSelect;
-    const float w = MarkDelay(currentLevelMake->isNeedWaitRightWrongAni_right_time);
+    const bool next = currentLevelMake->GoesOnWithSecondPair();
+    const float w = MarkDelay(currentLevelMake->OutcomeShowOf(true).markDelay);
     processTime = std::max(processTime, w);
     if (w > 0.0f) co_await engine::Wait(w);
 
@@ -134,7 +129,7 @@ engine::Sequence GameManager::WaitPlayFSuccessProcess(bool isNeedProcessAni, flo
 
     if (next) {
         // The same template goes on with its second pair: no progress, no event.
-        LevelMake* second = currentLevelMake->theNextLevelMake;
+        LevelMake* second = currentLevelMake->SecondPair();
         if (second == nullptr) {
             engine::Log::Error("GameManager: '" + currentLevelMake->node().name() +
                                "' goes on with a second pair but theNextLevelMake is not set");
@@ -173,7 +168,7 @@ engine::Sequence GameManager::WaitPlayFSuccessProcess(bool isNeedProcessAni, flo
 }
 
 engine::Sequence GameManager::WaitPlayFailedProcess(bool isNeedProcessAni, float processTime) {
-    const float w = MarkDelay(currentLevelMake->isNeedWaitRightWrongAni_wrong_time);
+    const float w = MarkDelay(currentLevelMake->OutcomeShowOf(false).markDelay);
     processTime = std::max(processTime, w);
     if (w > 0.0f) co_await engine::Wait(w);
     // Written whatever the log switch says: players' logs are read for it.

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/render/SpriteRenderer.h"
+#include "level/OptionSide.h"
 #include "level/ShadowControl.h"
 
 namespace quorvin {
@@ -42,16 +43,12 @@ float ReferenceComponent(TransType type, const engine::Vec3& record) {
     }
 }
 
-struct OptionNames {
-    const char* type;
-    const char* list;
-    const char* otherList;
-    const char* max;
-};
-constexpr OptionNames kRightNames{"transType_right", "sp_trans_rightList", "sp_trans_right_otherList",
-                                  "transValue_right_max"};
-constexpr OptionNames kWrongNames{"transType_wrong", "sp_trans_wrongList", "sp_trans_wrong_otherList",
-                                  "transValue_wrong_max"};
+constexpr OptionFieldNames kRightNames{"transType_right",          "sp_trans_rightList",       "sp_trans_right_otherList",
+                                       "transValue_right_max",     "isNeedChangeShadow_right", "sp_shadow_right",
+                                       "sp_rightTarget"};
+constexpr OptionFieldNames kWrongNames{"transType_wrong",          "sp_trans_wrongList",       "sp_trans_wrong_otherList",
+                                       "transValue_wrong_max",     "isNeedChangeShadow_wrong", "sp_shadow_wrong",
+                                       "sp_WrongTarget"};
 
 std::string Where(const engine::Node& node) { return "LevelMake on '" + node.name() + "': "; }
 
@@ -61,43 +58,42 @@ std::string KindName(TransType type) {
 }
 
 // Records the main sprites of one option and sets its reference value and distance.
-void RecordMainSprites(const engine::Node& owner, const OptionNames& names, TransType type,
-                       const LevelMake::SpriteList& sprites, std::vector<engine::Vec3>& records, float min,
-                       float max, float& reference, float& distance) {
-    if (!IsActingKind(type)) return;
-    for (std::size_t i = 0; i < sprites.size(); ++i) {
+void RecordMainSprites(const engine::Node& owner, const OptionSide& option) {
+    const OptionFieldNames& names = option.names;
+    if (!IsActingKind(option.type)) return;
+    for (std::size_t i = 0; i < option.main.size(); ++i) {
         engine::Vec3 record{0.0f};
-        if (sprites[i] == nullptr) {
+        if (option.main[i] == nullptr) {
             engine::Log::Error(Where(owner) + names.list + "[" + std::to_string(i) + "] is empty");
         } else {
-            RecordMainValue(type, *sprites[i], record);
+            RecordMainValue(option.type, *option.main[i], record);
         }
         // An empty entry still takes its slot, so records stay aligned with their sprites.
-        records.push_back(record);
+        option.mainRecords.push_back(record);
     }
-    if (records.empty()) {
-        engine::Log::Error(Where(owner) + names.type + " is " + KindName(type) + " but " + names.list +
+    if (option.mainRecords.empty()) {
+        engine::Log::Error(Where(owner) + names.type + " is " + KindName(option.type) + " but " + names.list +
                            " is empty");
     } else {
-        reference = ReferenceComponent(type, records.front());
+        option.reference = ReferenceComponent(option.type, option.mainRecords.front());
     }
-    distance = max - min;
-    if (distance == 0.0f) {
+    option.distance = option.max - option.min;
+    if (option.distance == 0.0f) {
         engine::Log::Error(Where(owner) + names.max + " equals the minimum, so the bar cannot drive " + names.type);
     }
 }
 
-void RecordFollowOnSprites(const engine::Node& owner, const OptionNames& names, TransOtherType type,
-                           bool recordSizes, const LevelMake::SpriteList& sprites,
-                           std::vector<engine::Vec3>& records) {
+// The wrong option never acts on follow-on sizes, so they are recorded for the right one only.
+void RecordFollowOnSprites(const engine::Node& owner, const OptionSide& option) {
+    const TransOtherType type = option.otherType;
     const bool recordsSomething = type == TransOtherType::Pos || type == TransOtherType::Rotate ||
-                                  (recordSizes && type == TransOtherType::SliceLengthHeight);
+                                  (option.isRight && type == TransOtherType::SliceLengthHeight);
     if (!recordsSomething) return;
-    for (std::size_t i = 0; i < sprites.size(); ++i) {
+    for (std::size_t i = 0; i < option.followOn.size(); ++i) {
         engine::Vec3 record{0.0f};
-        const engine::SpriteRenderer* sprite = sprites[i];
+        const engine::SpriteRenderer* sprite = option.followOn[i];
         if (sprite == nullptr) {
-            engine::Log::Error(Where(owner) + names.otherList + "[" + std::to_string(i) + "] is empty");
+            engine::Log::Error(Where(owner) + option.names.otherList + "[" + std::to_string(i) + "] is empty");
         } else if (type == TransOtherType::Pos) {
             record = sprite->node().position();
         } else if (type == TransOtherType::Rotate) {
@@ -105,7 +101,16 @@ void RecordFollowOnSprites(const engine::Node& owner, const OptionNames& names, 
         } else {
             record = DrawnSize(*sprite);
         }
-        records.push_back(record);
+        option.followOnRecords.push_back(record);
+    }
+}
+
+void RecordShadow(const engine::Node& owner, const OptionSide& option) {
+    if (!option.changesShadow) return;
+    if (option.shadow != nullptr) {
+        option.shadowScale = option.shadow->node().localScale();
+    } else {
+        engine::Log::Error(Where(owner) + option.names.shadowFlag + " is set but " + option.names.shadow + " is not");
     }
 }
 
@@ -182,42 +187,72 @@ void LevelMake::Fields(engine::FieldList& f) {
     f.Add("isNeedWaitRightWrongAni_wrong_time", isNeedWaitRightWrongAni_wrong_time);
 }
 
+OptionSide LevelMake::RightOption() {
+    return {kRightNames,
+            true,
+            transType_right,
+            transType_right_OtherType,
+            sp_trans_rightList,
+            trans_right_originalInfoList,
+            sp_trans_right_otherList,
+            trans_right_originalInfoList_OtherList,
+            transValue_right_min,
+            transValue_right_max,
+            transValue_right_init,
+            transValue_right_default,
+            transDistance_right,
+            static_cast<float>(isSliceLonggerPositive_right),
+            isNeedChangeShadow_right,
+            sp_shadow_right,
+            sp_shadow_originalValue_scale_right,
+            isNeedShowRightTarget,
+            sp_rightTarget,
+            spineControl_right,
+            shadowControl_right};
+}
+
+OptionSide LevelMake::WrongOption() {
+    return {kWrongNames,
+            false,
+            transType_wrong,
+            transType_wrong_OtherType,
+            sp_trans_wrongList,
+            trans_wrong_originalInfoList,
+            sp_trans_wrong_otherList,
+            trans_wrong_originalInfoList_OtherList,
+            transValue_wrong_min,
+            transValue_wrong_max,
+            transValue_wrong_init,
+            transValue_wrong_default,
+            transDistance_wrong,
+            isSliceLonggerPositive_wrong,
+            isNeedChangeShadow_wrong,
+            sp_shadow_wrong,
+            sp_shadow_originalValue_scale_wrong,
+            isNeedShowWrongTarget,
+            sp_WrongTarget,
+            spineControl_wrong,
+            shadowControl_wrong};
+}
+
+OptionSide LevelMake::Option(bool isRight) { return isRight ? RightOption() : WrongOption(); }
+
 void LevelMake::InitLevelShow() {
-    trans_right_originalInfoList.clear();
-    trans_right_originalInfoList_OtherList.clear();
-    trans_wrong_originalInfoList.clear();
-    trans_wrong_originalInfoList_OtherList.clear();
-
-    RecordMainSprites(node(), kRightNames, transType_right, sp_trans_rightList, trans_right_originalInfoList,
-                      transValue_right_min, transValue_right_max, transValue_right_default, transDistance_right);
-    RecordFollowOnSprites(node(), kRightNames, transType_right_OtherType, true, sp_trans_right_otherList,
-                          trans_right_originalInfoList_OtherList);
-    if (isNeedChangeShadow_right) {
-        if (sp_shadow_right != nullptr) {
-            sp_shadow_originalValue_scale_right = sp_shadow_right->node().localScale();
-        } else {
-            engine::Log::Error(Where(node()) + "isNeedChangeShadow_right is set but sp_shadow_right is not");
-        }
+    const OptionSide right = RightOption();
+    const OptionSide wrong = WrongOption();
+    for (const OptionSide* option : {&right, &wrong}) {
+        option->mainRecords.clear();
+        option->followOnRecords.clear();
     }
-    if (isNeedChangeShadow_wrong) {
-        if (sp_shadow_wrong != nullptr) {
-            sp_shadow_originalValue_scale_wrong = sp_shadow_wrong->node().localScale();
-        } else {
-            engine::Log::Error(Where(node()) + "isNeedChangeShadow_wrong is set but sp_shadow_wrong is not");
-        }
-    }
-    if (transDistance_right != 0.0f) {
-        UpdateSpList_Right_Show((transValue_right_init - transValue_right_min) / transDistance_right);
-    }
-
-    RecordMainSprites(node(), kWrongNames, transType_wrong, sp_trans_wrongList, trans_wrong_originalInfoList,
-                      transValue_wrong_min, transValue_wrong_max, transValue_wrong_default, transDistance_wrong);
-    // The wrong option never acts on follow-on sizes, so they are not recorded for it.
-    RecordFollowOnSprites(node(), kWrongNames, transType_wrong_OtherType, false, sp_trans_wrong_otherList,
-                          trans_wrong_originalInfoList_OtherList);
-    if (transDistance_wrong != 0.0f) {
-        UpdateSpList_Wrong_Show((transValue_wrong_init - transValue_wrong_min) / transDistance_wrong);
-    }
+    // Both shadows are recorded before either option shows its start value: they may be one sprite.
+    RecordMainSprites(node(), right);
+    RecordFollowOnSprites(node(), right);
+    RecordShadow(node(), right);
+    RecordShadow(node(), wrong);
+    ShowStartValue(right);
+    RecordMainSprites(node(), wrong);
+    RecordFollowOnSprites(node(), wrong);
+    ShowStartValue(wrong);
 }
 
 void LevelMake::InitBeforeGameState(bool isNeedChangeAni) {
@@ -243,13 +278,35 @@ void LevelMake::ShadowTargetActiveControl(bool isActive) {
     if (shadowControl_target_wrong != nullptr) shadowControl_target_wrong->ActiveControl(isActive);
 }
 
-void LevelMake::SetGuideActive(bool flag, engine::SpriteRenderer* guide, const char* fieldName, bool active) const {
-    if (!flag) return;
-    if (guide == nullptr) {
-        engine::Log::Error(Where(node()) + "its guide flag is set but " + fieldName + " is not");
+void LevelMake::SetGuideActive(const OptionSide& option, bool active) const {
+    if (!option.showsGuide) return;
+    if (option.guide == nullptr) {
+        engine::Log::Error(Where(node()) + "its guide flag is set but " + option.names.guide + " is not");
         return;
     }
-    guide->node().SetActive(active);
+    option.guide->node().SetActive(active);
+}
+
+LevelMake::CameraStage LevelMake::SelectStage(bool isRight) const {
+    return isRight ? CameraStage{camera_pos_SelectRight, camera_size_SelectRight}
+                   : CameraStage{camera_pos_SelectWrong, camera_size_SelectWrong};
+}
+
+LevelMake::CameraStage LevelMake::OverStage(bool isRight) const {
+    return isRight ? CameraStage{camera_pos_SelectRight_Over, camera_size_SelectRight_Over}
+                   : CameraStage{camera_pos_SelectWrong_Over, camera_size_SelectWrong_Over};
+}
+
+bool LevelMake::HasFinalStage(bool isSuccess) const { return isSuccess ? isFinalSuccessCameraNeed : isFinalFailedCameraNeed; }
+
+LevelMake::CameraStage LevelMake::FinalStage(bool isSuccess) const {
+    return isSuccess ? CameraStage{camera_pos_SelectRight_Final, camera_size_SelectRight_Over_Final}
+                     : CameraStage{camera_pos_SelectWrong_Final, camera_size_SelectWrong_Over_Final};
+}
+
+LevelMake::OutcomeShow LevelMake::OutcomeShowOf(bool isSuccess) const {
+    return isSuccess ? OutcomeShow{isNeedShowProgressAni_right, isNeedWaitRightWrongAni_right_time}
+                     : OutcomeShow{isNeedShowProgressAni_wrong, isNeedWaitRightWrongAni_wrong_time};
 }
 
 }  // namespace quorvin

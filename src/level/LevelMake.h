@@ -19,6 +19,7 @@ namespace quorvin {
 
 class SpineController;
 class ShadowControl;
+struct OptionSide;
 
 class LevelMake : public engine::Component {
 public:
@@ -49,6 +50,37 @@ public:
     void OnDragOver(float currentBarValue);
     float ActionSuccessAndReturnSuccessProcessTime();
     float ActionFailedAndReturnFailProcessTime();
+
+    // What the game flow reads of a level: its camera stages and its options for the HUD and the outcome.
+    struct CameraStage {
+        engine::Vec3 pos;
+        float size;
+    };
+    [[nodiscard]] CameraStage BeforeStartStage() const { return {camera_pos_beforeStart, camera_size_beforeStart}; }
+    [[nodiscard]] CameraStage EnterGameStage() const { return {camera_pos_EnterGame, camera_size_EnterGame}; }
+    // While an option is dragged.
+    [[nodiscard]] CameraStage SelectStage(bool isRight) const;
+    // From the outcome on (a failure of the right option keeps to the right option's stage).
+    [[nodiscard]] CameraStage OverStage(bool isRight) const;
+    // The closing stage of a success or a failure, when the level asks for one.
+    [[nodiscard]] bool HasFinalStage(bool isSuccess) const;
+    [[nodiscard]] CameraStage FinalStage(bool isSuccess) const;
+    // How an outcome shows: with the percentage display or not, and the seconds before its mark
+    // (zero or less: none).
+    struct OutcomeShow {
+        bool showsPercent;
+        float markDelay;
+    };
+    [[nodiscard]] OutcomeShow OutcomeShowOf(bool isSuccess) const;
+    // The pair of option items the HUD offers and which slot the right one takes.
+    struct SelectItems {
+        std::int32_t group;
+        bool isSelectOrder;
+    };
+    [[nodiscard]] SelectItems Items() const { return {currentLevelMakeSelectGroup, isSelectOrder}; }
+    // After a success the same template goes on with SecondPair() (which may be missing: faulty content).
+    [[nodiscard]] bool GoesOnWithSecondPair() const { return isGoOnOtherTwoSelect; }
+    [[nodiscard]] LevelMake* SecondPair() const { return theNextLevelMake; }
 
     // Right option.
     engine::Color bgColor{0.0f, 0.0f, 0.0f, 0.0f};
@@ -139,8 +171,16 @@ public:
     float isNeedWaitRightWrongAni_wrong_time = -1.0f;
 
 private:
-    // Shows or hides a guide sprite when its flag asks for it; a flag without its sprite is logged.
-    void SetGuideActive(bool flag, engine::SpriteRenderer* guide, const char* fieldName, bool active) const;
+    // One option's fields together (level/OptionSide.h).
+    OptionSide RightOption();
+    OptionSide WrongOption();
+    OptionSide Option(bool isRight);
+    float ChooseOption(const OptionSide& option);
+    // Applies a bar value to one option's sprites and shadow; the start value is init's bar value.
+    static void ShowBarValue(const OptionSide& option, float currentBarValue);
+    static void ShowStartValue(const OptionSide& option);
+    // Shows or hides the option's guide sprite when its flag asks for it; a flag without its sprite is logged.
+    void SetGuideActive(const OptionSide& option, bool active) const;
     // Whether the reacting character should play: its flag is set and it exists (else logged).
     [[nodiscard]] bool OtherCharacter(bool flag, const char* flagName) const;
 
@@ -153,10 +193,9 @@ private:
 
     // The outcome plays: success and failure are two sides of one timing (LevelMake_outcome.cpp).
     struct OutcomeSide;
-    struct OutcomeTimes;
     static const OutcomeSide kSuccessSide;
     static const OutcomeSide kFailureSide;
-    float PlayOutcomeAndReturnItsTime(const OutcomeSide& side, const OutcomeTimes& times);
+    float PlayOutcomeAndReturnItsTime(const OutcomeSide& side);
     // `side` names a constant of static storage, so the sequence may keep the reference.
     engine::Sequence LeadInsThenOutcome(const OutcomeSide& side, float aniTime_0, float aniTime_1, bool hasSecondLeadIn);
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "level/LevelMake.h"
 #include "level/LevelOutcomeSink.h"
+#include "level/OptionSide.h"
 #include "level/ShadowControl.h"
 
 namespace quorvin {
@@ -29,7 +30,9 @@ void LevelMake::OnDragOver(float currentBarValue) {
     if (sink == nullptr) {
         engine::Log::Error("LevelMake on '" + node().name() + "': no game flow to judge the release");
     }
-    if (isCurrentOptionRight) {
+    // The verdict may start the outcome, so the guide follows the option judged, whatever happens meanwhile.
+    const bool isRight = isCurrentOptionRight;
+    if (isRight) {
         const float scaled = transDistance_right * currentBarValue;
         const float v = transValue_right_min + scaled;
         const float span = std::fabs(transValue_right_success - transValue_right_init);
@@ -45,12 +48,11 @@ void LevelMake::OnDragOver(float currentBarValue) {
                 sink->OptionFailed(PercentFromDeviation(deviation), true);
             }
         }
-        SetGuideActive(isNeedShowRightTarget, sp_rightTarget, "sp_rightTarget", false);
-    } else {
+    } else if (sink != nullptr) {
         // The wrong option fails wherever the bar stops.
-        if (sink != nullptr) sink->OptionFailed(0, false);
-        SetGuideActive(isNeedShowWrongTarget, sp_WrongTarget, "sp_WrongTarget", false);
+        sink->OptionFailed(0, false);
     }
+    SetGuideActive(Option(isRight), false);
 }
 
 bool LevelMake::OtherCharacter(bool flag, const char* flagName) const {
@@ -62,32 +64,23 @@ bool LevelMake::OtherCharacter(bool flag, const char* flagName) const {
     return true;
 }
 
-// One outcome's side of the plays: which character acts, its lead-ins and outcome animation, and the
-// sequences that follow the lead-ins. Success and failure share their timing through it.
+// One outcome's side of the plays: which character performs it and which one joins in, what it
+// performs, and the sequences that follow the first lead-in. Success and failure share their timing
+// through it.
 struct LevelMake::OutcomeSide {
     SpineController* LevelMake::*character;
-    void (SpineController::*playLeadIn0)();
-    void (SpineController::*playLeadIn1)();
-    void (SpineController::*playOutcome)();
+    SpineController* LevelMake::*partner;
+    const SpineController::Performance& performance;
     engine::Sequence (LevelMake::*afterLeadIn0)(float);
     engine::Sequence (LevelMake::*afterLeadIns)(float, float);
 };
 
-// The character's lead-in flags and times for one outcome.
-struct LevelMake::OutcomeTimes {
-    float outcome;
-    bool hasLeadIn0;
-    float leadIn0;
-    bool hasLeadIn1;
-    float leadIn1;
-};
-
-const LevelMake::OutcomeSide LevelMake::kSuccessSide{
-    &LevelMake::spineControl_right,  &SpineController::PlayBeforeSuccessAni, &SpineController::PlayBeforeSuccessAni_1,
-    &SpineController::PlaySuccessAni, &LevelMake::WaitPlauSuccessAni,      &LevelMake::WaitPlauSuccessAni_0_1};
-const LevelMake::OutcomeSide LevelMake::kFailureSide{
-    &LevelMake::spineControl_wrong, &SpineController::PlayBeforeFaileAni, &SpineController::PlayBeforeFaileAni_1,
-    &SpineController::PlayFailAni,  &LevelMake::WaitPlauFailed_0_Ani,   &LevelMake::WaitPlauFailed_0_1_Ani};
+const LevelMake::OutcomeSide LevelMake::kSuccessSide{&LevelMake::spineControl_right, &LevelMake::spineControl_wrong,
+                                                     SpineController::kSuccessPerformance,
+                                                     &LevelMake::WaitPlauSuccessAni, &LevelMake::WaitPlauSuccessAni_0_1};
+const LevelMake::OutcomeSide LevelMake::kFailureSide{&LevelMake::spineControl_wrong, &LevelMake::spineControl_right,
+                                                     SpineController::kFailurePerformance,
+                                                     &LevelMake::WaitPlauFailed_0_Ani, &LevelMake::WaitPlauFailed_0_1_Ani};
 
 float LevelMake::ActionSuccessAndReturnSuccessProcessTime() {
     if (OtherCharacter(isNeedPlayOtherAni_right, "isNeedPlayOtherAni_right")) spineControl_other->PlayAni_Other_Success();
@@ -95,13 +88,7 @@ float LevelMake::ActionSuccessAndReturnSuccessProcessTime() {
     if (shadowControl_target_wrong != nullptr) shadowControl_target_wrong->ActiveControl(false);
     if (shadowControl_wrong != nullptr) shadowControl_wrong->ActiveControl(true);
     if (shadowControl_right != nullptr) shadowControl_right->ActiveControl(true);
-    // A separate wrong-side character joins in with its own success animation.
-    if (spineControl_wrong != nullptr && spineControl_wrong != spineControl_right) spineControl_wrong->PlaySuccessAni();
-    if (spineControl_right == nullptr) return 0.0f;
-    SpineController& c = *spineControl_right;
-    c.InitSomeValueWhenFailedOrSuccess();  // may set the times (the walk length), so read them after
-    return PlayOutcomeAndReturnItsTime(kSuccessSide, {c.successAniTime, c.isPlayAniBeforeSuccess, c.aniBeforeSuccessAniTime,
-                                                      c.isPlayAniBeforeSuccess_1, c.aniBeforeSuccessAniTime_1});
+    return PlayOutcomeAndReturnItsTime(kSuccessSide);
 }
 
 float LevelMake::ActionFailedAndReturnFailProcessTime() {
@@ -110,29 +97,33 @@ float LevelMake::ActionFailedAndReturnFailProcessTime() {
     }
     if (shadowControl_wrong != nullptr) shadowControl_wrong->ActiveControl(true);
     if (OtherCharacter(isNeedPlayOtherAni_wrong, "isNeedPlayOtherAni_wrong")) spineControl_other->PlayAni_Other_Failed();
-    if (spineControl_right != nullptr && spineControl_right != spineControl_wrong) spineControl_right->PlayFailAni();
-    if (spineControl_wrong == nullptr) return 0.0f;
-    SpineController& c = *spineControl_wrong;
-    c.InitSomeValueWhenFailedOrSuccess();
-    return PlayOutcomeAndReturnItsTime(kFailureSide, {c.failAniTime, c.isPlayAniBeforeFailed_0, c.aniBeforeFailedAniTime_0,
-                                                      c.isPlayAniBeforeFailed_1, c.aniBeforeFailedAniTime_1});
+    return PlayOutcomeAndReturnItsTime(kFailureSide);
 }
 
-// The first lead-in, or the outcome itself, starts now; the rest follow in a sequence.
-float LevelMake::PlayOutcomeAndReturnItsTime(const OutcomeSide& side, const OutcomeTimes& times) {
+// A separate partner joins in with the outcome phase. The performer's first lead-in, or the outcome
+// itself, starts now; the rest follow in a sequence.
+float LevelMake::PlayOutcomeAndReturnItsTime(const OutcomeSide& side) {
+    SpineController* partner = this->*side.partner;
+    if (partner != nullptr && partner != this->*side.character) partner->PlayPhase(side.performance.outcome);
+    if (this->*side.character == nullptr) return 0.0f;
     SpineController& character = *(this->*side.character);
-    float t = times.outcome;
-    if (!times.hasLeadIn0) {
-        (character.*side.playOutcome)();
+    const SpineController::Performance& play = side.performance;
+    character.InitSomeValueWhenFailedOrSuccess();  // may set the times (the walk length), so read them after
+    float t = character.PhaseDuration(play.outcome);
+    if (!(character.*play.hasLeadIn0)) {
+        character.PlayPhase(play.outcome);
         return t;
     }
-    (character.*side.playLeadIn0)();
-    t = t + times.leadIn0;
-    if (times.hasLeadIn1) {
-        t = t + times.leadIn1;
-        StartSequence((this->*side.afterLeadIns)(times.leadIn0, times.leadIn1));
+    const float leadIn0 = character.PhaseDuration(play.leadIn0);
+    const bool hasLeadIn1 = character.*play.hasLeadIn1;
+    const float leadIn1 = character.PhaseDuration(play.leadIn1);
+    character.PlayPhase(play.leadIn0);
+    t = t + leadIn0;
+    if (hasLeadIn1) {
+        t = t + leadIn1;
+        StartSequence((this->*side.afterLeadIns)(leadIn0, leadIn1));
     } else {
-        StartSequence((this->*side.afterLeadIn0)(times.leadIn0));
+        StartSequence((this->*side.afterLeadIn0)(leadIn0));
     }
     return t;
 }
@@ -142,10 +133,10 @@ engine::Sequence LevelMake::LeadInsThenOutcome(const OutcomeSide& side, float an
                                               bool hasSecondLeadIn) {
     co_await engine::Wait(aniTime_0);
     if (hasSecondLeadIn) {
-        if (SpineController* c = this->*side.character) (c->*side.playLeadIn1)();
+        if (SpineController* c = this->*side.character) c->PlayPhase(side.performance.leadIn1);
         co_await engine::Wait(aniTime_1);
     }
-    if (SpineController* c = this->*side.character) (c->*side.playOutcome)();
+    if (SpineController* c = this->*side.character) c->PlayPhase(side.performance.outcome);
 }
 
 engine::Sequence LevelMake::WaitPlauSuccessAni(float aniTime) {

@@ -10,25 +10,11 @@
 #include "engine/tween/TweenManager.h"
 #include "level/LevelMake.h"
 #include "level/LevelOutcomeSink.h"
+#include "level/OptionSide.h"
 #include "level/ShadowControl.h"
 
 namespace quorvin {
 namespace {
-
-// One option's view of its fields, so both options share the arithmetic.
-struct OptionView {
-    TransType type;
-    TransOtherType otherType;
-    const LevelMake::SpriteList& main;
-    const std::vector<engine::Vec3>& mainRecords;
-    const LevelMake::SpriteList& followOn;
-    const std::vector<engine::Vec3>& followOnRecords;
-    float min;
-    float distance;
-    float reference;
-    float factor;
-    bool isRight;
-};
 
 // Which follow-on change acts for a pair of kinds; the two options accept different pairs.
 enum class FollowOnChange { None, MoveX, MoveY, TurnZ, StretchHeight };
@@ -76,7 +62,7 @@ void SetFollowOnSprite(FollowOnChange change, engine::SpriteRenderer& sprite, co
 
 // Applies bar value b to one option; returns the difference d for the shadow, or false when the
 // kind changes nothing (and so neither does the shadow). Allocates nothing: it runs at every drag step.
-bool ApplyBarValue(const OptionView& option, float b, float& d) {
+bool ApplyBarValue(const OptionSide& option, float b, float& d) {
     const int kind = static_cast<int>(option.type);
     if (kind < 1 || kind > 7) return false;
     // Two statements, so that no compiler fuses the product into the sum.
@@ -102,7 +88,9 @@ bool ApplyBarValue(const OptionView& option, float b, float& d) {
     return true;
 }
 
-void SetShadowWidth(engine::SpriteRenderer* shadow, const engine::Vec3& recordedScale, float d) {
+void SetShadowWidth(const OptionSide& option, float d) {
+    engine::SpriteRenderer* shadow = option.shadow;
+    const engine::Vec3& recordedScale = option.shadowScale;
     if (shadow == nullptr) return;
     const float width = shadow->size().x;
     // A zero-wide shadow cannot be widened by scaling; keep its recorded width rather than an infinite scale.
@@ -116,75 +104,41 @@ float BarValueOf(float value, float min, float distance) {
 
 }  // namespace
 
-float LevelMake::GetRightProgress() {
-    SetGuideActive(isNeedShowRightTarget, sp_rightTarget, "sp_rightTarget", true);
-    isCurrentOptionRight = true;
-    if (spineControl_right != nullptr) spineControl_right->PlaySpaceAni();
-    if (shadowControl_right != nullptr) shadowControl_right->ActiveControl(false);
-    PlaySplashAni(sp_trans_rightList);
-    return BarValueOf(transValue_right_init, transValue_right_min, transDistance_right);
+float LevelMake::ChooseOption(const OptionSide& option) {
+    SetGuideActive(option, true);
+    isCurrentOptionRight = option.isRight;
+    if (option.character != nullptr) option.character->PlaySpaceAni();
+    if (option.shadowControl != nullptr) option.shadowControl->ActiveControl(false);
+    PlaySplashAni(option.main);
+    return BarValueOf(option.init, option.min, option.distance);
 }
 
-float LevelMake::GetWrongProgress() {
-    SetGuideActive(isNeedShowWrongTarget, sp_WrongTarget, "sp_WrongTarget", true);
-    isCurrentOptionRight = false;
-    if (spineControl_wrong != nullptr) spineControl_wrong->PlaySpaceAni();
-    if (shadowControl_wrong != nullptr) shadowControl_wrong->ActiveControl(false);
-    PlaySplashAni(sp_trans_wrongList);
-    return BarValueOf(transValue_wrong_init, transValue_wrong_min, transDistance_wrong);
-}
+float LevelMake::GetRightProgress() { return ChooseOption(RightOption()); }
+
+float LevelMake::GetWrongProgress() { return ChooseOption(WrongOption()); }
 
 float LevelMake::GetSuccessProcess() const {
     return BarValueOf(transValue_right_success, transValue_right_min, transDistance_right);
 }
 
-void LevelMake::OnBarValueChange(float currentBarValue) {
-    if (isCurrentOptionRight) {
-        UpdateSpList_Right_Show(currentBarValue);
-    } else {
-        UpdateSpList_Wrong_Show(currentBarValue);
-    }
-}
+void LevelMake::OnBarValueChange(float currentBarValue) { ShowBarValue(Option(isCurrentOptionRight), currentBarValue); }
 
-void LevelMake::UpdateSpList_Right_Show(float currentBarValue) {
-    const OptionView option{transType_right,
-                            transType_right_OtherType,
-                            sp_trans_rightList,
-                            trans_right_originalInfoList,
-                            sp_trans_right_otherList,
-                            trans_right_originalInfoList_OtherList,
-                            transValue_right_min,
-                            transDistance_right,
-                            transValue_right_default,
-                            static_cast<float>(isSliceLonggerPositive_right),
-                            true};
+void LevelMake::ShowBarValue(const OptionSide& option, float currentBarValue) {
     float d = 0.0f;
-    if (ApplyBarValue(option, currentBarValue, d) && isNeedChangeShadow_right) UpdateShadowSize_Right(d);
+    if (ApplyBarValue(option, currentBarValue, d) && option.changesShadow) SetShadowWidth(option, d);
 }
 
-void LevelMake::UpdateSpList_Wrong_Show(float currentBarValue) {
-    const OptionView option{transType_wrong,
-                            transType_wrong_OtherType,
-                            sp_trans_wrongList,
-                            trans_wrong_originalInfoList,
-                            sp_trans_wrong_otherList,
-                            trans_wrong_originalInfoList_OtherList,
-                            transValue_wrong_min,
-                            transDistance_wrong,
-                            transValue_wrong_default,
-                            isSliceLonggerPositive_wrong,
-                            false};
-    float d = 0.0f;
-    if (ApplyBarValue(option, currentBarValue, d) && isNeedChangeShadow_wrong) UpdateShadowSize_Wrong(d);
+void LevelMake::ShowStartValue(const OptionSide& option) {
+    if (option.distance != 0.0f) ShowBarValue(option, (option.init - option.min) / option.distance);
 }
 
-void LevelMake::UpdateShadowSize_Right(float sizeChange_offset) {
-    SetShadowWidth(sp_shadow_right, sp_shadow_originalValue_scale_right, sizeChange_offset);
-}
+void LevelMake::UpdateSpList_Right_Show(float currentBarValue) { ShowBarValue(RightOption(), currentBarValue); }
 
-void LevelMake::UpdateShadowSize_Wrong(float sizeChange_offset) {
-    SetShadowWidth(sp_shadow_wrong, sp_shadow_originalValue_scale_wrong, sizeChange_offset);
-}
+void LevelMake::UpdateSpList_Wrong_Show(float currentBarValue) { ShowBarValue(WrongOption(), currentBarValue); }
+
+void LevelMake::UpdateShadowSize_Right(float sizeChange_offset) { SetShadowWidth(RightOption(), sizeChange_offset); }
+
+void LevelMake::UpdateShadowSize_Wrong(float sizeChange_offset) { SetShadowWidth(WrongOption(), sizeChange_offset); }
 
 void LevelMake::PlaySplashAni(const SpriteList& splashList) {
     LevelOutcomeSink* sink = LevelOutcomeSink::Current();

@@ -76,14 +76,36 @@ TEST_F(FlowTest, ASceneWithoutItsReferencesNamesThemAndStillStarts) {
     EXPECT_EQ(data().LevelID(), 2);
 }
 
-TEST_F(FlowTest, AMissingTemplateIsLoggedWithItsPath) {
+// A template that is missing or has no LevelMake at its root leaves no level behind.
+struct BrokenTemplate {
+    const char* label;
+    const char* json;  // null: no file
+    const char* logged;
+};
+
+class BrokenTemplateTest : public FlowTest, public ::testing::WithParamInterface<BrokenTemplate> {};
+
+TEST_P(BrokenTemplateTest, IsLoggedWithItsNameAndLeavesNoLevel) {
     WriteCatalogue(1, 7);
-    std::filesystem::remove(tw.assets() / "Prefab/Level/Level_7.json");
+    if (GetParam().json == nullptr) {
+        std::filesystem::remove(tw.assets() / "Prefab/Level/Level_7.json");
+    } else {
+        WriteLevel(7, GetParam().json);
+    }
     Boot(1);
     BuildMain();
     EXPECT_EQ(parent().childCount(), 0u);
-    EXPECT_TRUE(tw.logs().Contains(engine::LogLevel::Error, "Prefab/Level/Level_7"));
+    EXPECT_EQ(flow().currentLevelMake, nullptr);
+    EXPECT_EQ(flow().CurrentLevelRoot(), nullptr);
+    EXPECT_TRUE(tw.logs().Contains(engine::LogLevel::Error, GetParam().logged)) << GetParam().logged;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BrokenTemplateTest,
+    ::testing::Values(BrokenTemplate{"Missing", nullptr, "Prefab/Level/Level_7"},
+                      BrokenTemplate{"NoLevelMake", R"({"name": "Level_X", "components": []})",
+                                     "Level_7.json: the root of Level_7 has no LevelMake"}),
+    [](const ::testing::TestParamInfo<BrokenTemplate>& p) { return std::string(p.param.label); });
 
 TEST_F(FlowTest, DebugModePlaysThePlacedLevelWithTheForcedProgressThenGoesOnFromTheCatalogue) {
     WriteCatalogue(8, 11);

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "level/ShadowControl.h"
 #include "tests/level/LevelTestSupport.h"
 
 namespace {
 
 using level_test::LevelFixture;
+using quorvin::LevelMake;
 using quorvin::TransOtherType;
 using quorvin::TransType;
 
@@ -136,5 +140,58 @@ TEST_F(LevelSetup, AnActingKindWithoutMainSpritesIsReportedAndLeavesTheLevelUsab
     EXPECT_TRUE(tw.logs().Contains(engine::LogLevel::Error, "sp_trans_rightList is empty"));
     EXPECT_TRUE(tw.logs().Contains(engine::LogLevel::Error, "Level_Fixture"));
 }
+
+// Each option names its own fields when its content is faulty, and never the other option's.
+struct OptionFaults {
+    const char* side;
+    TransType LevelMake::*type;
+    LevelMake::SpriteList LevelMake::*list;
+    bool LevelMake::*shadowFlag;
+    engine::SpriteRenderer* LevelMake::*shadow;
+    bool LevelMake::*guideFlag;
+    engine::SpriteRenderer* LevelMake::*guide;
+    float (LevelMake::*choose)();
+    std::vector<const char*> reported;
+    std::vector<const char*> otherSide;
+};
+
+class FaultyOption : public LevelFixture, public ::testing::WithParamInterface<OptionFaults> {};
+
+TEST_P(FaultyOption, IsReportedWithItsOwnFieldNames) {
+    const OptionFaults& c = GetParam();
+    level->*c.type = TransType::Scale;  // acting, with no main sprites and max equal to min
+    (level->*c.list).clear();
+    level->*c.shadowFlag = true;
+    level->*c.shadow = nullptr;
+    level->*c.guideFlag = true;
+    level->*c.guide = nullptr;
+    level->InitLevelShow();
+    (level->*c.choose)();
+    level->OnBarValueChange(0.5f);
+    level->OnDragOver(0.5f);
+    for (const char* text : c.reported) EXPECT_TRUE(tw.logs().Contains(engine::LogLevel::Error, text)) << text;
+    for (const char* name : c.otherSide) EXPECT_FALSE(tw.logs().Contains(engine::LogLevel::Error, name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, FaultyOption,
+    ::testing::Values(
+        OptionFaults{"Right", &LevelMake::transType_right, &LevelMake::sp_trans_rightList,
+                     &LevelMake::isNeedChangeShadow_right, &LevelMake::sp_shadow_right, &LevelMake::isNeedShowRightTarget,
+                     &LevelMake::sp_rightTarget, &LevelMake::GetRightProgress,
+                     {"transType_right is Scale but sp_trans_rightList is empty",
+                      "transValue_right_max equals the minimum, so the bar cannot drive transType_right",
+                      "isNeedChangeShadow_right is set but sp_shadow_right is not",
+                      "its guide flag is set but sp_rightTarget is not"},
+                     {"_wrong", "WrongTarget"}},
+        OptionFaults{"Wrong", &LevelMake::transType_wrong, &LevelMake::sp_trans_wrongList,
+                     &LevelMake::isNeedChangeShadow_wrong, &LevelMake::sp_shadow_wrong, &LevelMake::isNeedShowWrongTarget,
+                     &LevelMake::sp_WrongTarget, &LevelMake::GetWrongProgress,
+                     {"transType_wrong is Scale but sp_trans_wrongList is empty",
+                      "transValue_wrong_max equals the minimum, so the bar cannot drive transType_wrong",
+                      "isNeedChangeShadow_wrong is set but sp_shadow_wrong is not",
+                      "its guide flag is set but sp_WrongTarget is not"},
+                     {"_right", "rightTarget"}}),
+    [](const ::testing::TestParamInfo<OptionFaults>& p) { return std::string(p.param.side); });
 
 }  // namespace

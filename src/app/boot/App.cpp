@@ -39,8 +39,6 @@ namespace {
 
 // Frame clocks are sums of float steps; compare them with decimal times given on the command line.
 constexpr double kTimeEpsilon = 1e-6;
-// A stall (a debugger, a dragged window) must not become one giant step.
-constexpr float kMaxMeasuredDt = 0.1f;
 
 double WallSeconds() {
     using namespace std::chrono;
@@ -153,12 +151,8 @@ bool App::WritePng(const std::filesystem::path& file, std::string& error) {
 
 float App::NextDt() {
     if (options_.headless || options_.dt) return options_.FixedDt();
-    const double now = WallSeconds();
     const int fps = world_->settings().targetFrameRate;
-    float dt = fps > 0 ? 1.0f / static_cast<float>(fps) : AppOptions::kDefaultDt;
-    if (lastWallClock_ >= 0.0) dt = std::min(static_cast<float>(now - lastWallClock_), kMaxMeasuredDt);
-    lastWallClock_ = now;
-    return std::max(dt, 1e-4f);
+    return frameClock_.Next(WallSeconds(), fps > 0 ? 1.0f / static_cast<float>(fps) : AppOptions::kDefaultDt);
 }
 
 bool App::AfterFrame(bool lastFrame, std::string& error) {
@@ -192,7 +186,9 @@ bool App::AfterFrame(bool lastFrame, std::string& error) {
 bool App::RunFrame(bool& last, std::string& error) {
     last = false;
     if (host_->paused()) {
-        lastWallClock_ = -1.0;
+        // Nobody sees the game: the clock stops and the process sleeps until the host shows it again.
+        frameClock_.Restart();
+        last = host_->WaitWhilePaused().quit || quitRequested_;
         return true;
     }
     engine::InputRouter& router = engine::InputRouter::For(*world_);

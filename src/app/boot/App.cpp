@@ -175,9 +175,12 @@ bool App::AfterFrame(bool lastFrame, std::string& error) {
         const std::filesystem::path file = dataDir_ / "screenshots" / ("quorvin-" + Stamp() + "-" + std::to_string(frame) + ".png");
         std::string why;
         if (WritePng(file, why)) {
-            engine::Log::Info("screenshot written to " + file.string());
+            // The player pressed a key and wants to know where the picture went, whatever the log level.
+            engine::Log::Info("The screenshot was written to " + file.string() + ".");
+            std::printf("quorvin: screenshot saved to %s\n", file.string().c_str());
+            std::fflush(stdout);
         } else {
-            engine::Log::Error("F12 screenshot: " + why);  // a failed snapshot must not end the game
+            engine::Log::Error("The screenshot could not be written: " + why);  // a failed snapshot must not end the game
         }
     }
     return true;

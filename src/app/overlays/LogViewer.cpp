@@ -5,6 +5,7 @@
 
 #include "app/overlays/PaintTestScene.h"
 
+#include "app/overlays/OverlayRoot.h"
 #include "engine/core/Input.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -105,13 +106,7 @@ LogViewer& LogViewer::Install(engine::World& world) {
     return ub::CanvasRoot(world, kRootName, kSortingOrder).AddComponent<LogViewer>();
 }
 
-LogViewer* LogViewer::Of(engine::World& world) {
-    for (const auto& root : world.roots()) {
-        if (root->name() != kRootName || root->IsPendingDestroy()) continue;
-        if (auto* viewer = root->GetComponent<LogViewer>()) return viewer;
-    }
-    return nullptr;
-}
+LogViewer* LogViewer::Of(engine::World& world) { return OverlayOf<LogViewer>(world, kRootName); }
 
 void LogViewer::Toggle(engine::World& world) {
     if (LogViewer* viewer = Of(world)) viewer->SetOpen(!viewer->isOpen());

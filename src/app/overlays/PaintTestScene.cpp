@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/overlays/OverlayRoot.h"
 #include "engine/core/Input.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -124,13 +125,7 @@ PaintTestScene& PaintTestScene::Open(engine::World& world) {
     return *scene;
 }
 
-PaintTestScene* PaintTestScene::Of(engine::World& world) {
-    for (const auto& root : world.roots()) {
-        if (root->name() != kRootName || root->IsPendingDestroy()) continue;
-        if (auto* scene = root->GetComponent<PaintTestScene>()) return scene;
-    }
-    return nullptr;
-}
+PaintTestScene* PaintTestScene::Of(engine::World& world) { return OverlayOf<PaintTestScene>(world, kRootName); }
 
 bool PaintTestScene::isOpen() const { return panel_ != nullptr && panel_->activeSelf(); }
 

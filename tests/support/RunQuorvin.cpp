@@ -8,9 +8,12 @@
 namespace testing_support {
 
 RunResult RunQuorvin(const std::string& args, const std::filesystem::path& dir) {
+    return RunCommand(std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + QUORVIN_EXECUTABLE + "' " + args, dir);
+}
+
+RunResult RunCommand(const std::string& line, const std::filesystem::path& dir) {
     const std::filesystem::path err = dir / "stderr.txt";
-    const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + QUORVIN_EXECUTABLE +
-                                "' " + args + " 2>'" + err.string() + "'";
+    const std::string command = line + " 2>'" + err.string() + "'";
     RunResult r;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return r;

@@ -14,6 +14,9 @@ struct RunResult {
 // `args` is passed through the shell as written; stderr goes through a file in `dir`.
 [[nodiscard]] RunResult RunQuorvin(const std::string& args, const std::filesystem::path& dir);
 
+// Any shell command line, captured the same way.
+[[nodiscard]] RunResult RunCommand(const std::string& line, const std::filesystem::path& dir);
+
 [[nodiscard]] int CountLines(const std::string& text);
 
 }  // namespace testing_support

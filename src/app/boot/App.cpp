@@ -39,8 +39,6 @@ namespace {
 
 // Frame clocks are sums of float steps; compare them with decimal times given on the command line.
 constexpr double kTimeEpsilon = 1e-6;
-// A stall (a debugger, a dragged window) must not become one giant step.
-constexpr float kMaxMeasuredDt = 0.1f;
 
 double WallSeconds() {
     using namespace std::chrono;
@@ -153,12 +151,8 @@ bool App::WritePng(const std::filesystem::path& file, std::string& error) {
 
 float App::NextDt() {
     if (options_.headless || options_.dt) return options_.FixedDt();
-    const double now = WallSeconds();
     const int fps = world_->settings().targetFrameRate;
-    float dt = fps > 0 ? 1.0f / static_cast<float>(fps) : AppOptions::kDefaultDt;
-    if (lastWallClock_ >= 0.0) dt = std::min(static_cast<float>(now - lastWallClock_), kMaxMeasuredDt);
-    lastWallClock_ = now;
-    return std::max(dt, 1e-4f);
+    return frameClock_.Next(WallSeconds(), fps > 0 ? 1.0f / static_cast<float>(fps) : AppOptions::kDefaultDt);
 }
 
 bool App::AfterFrame(bool lastFrame, std::string& error) {
@@ -181,9 +175,12 @@ bool App::AfterFrame(bool lastFrame, std::string& error) {
         const std::filesystem::path file = dataDir_ / "screenshots" / ("quorvin-" + Stamp() + "-" + std::to_string(frame) + ".png");
         std::string why;
         if (WritePng(file, why)) {
-            engine::Log::Info("screenshot written to " + file.string());
+            // The player pressed a key and wants to know where the picture went, whatever the log level.
+            engine::Log::Info("The screenshot was written to " + file.string() + ".");
+            std::printf("quorvin: screenshot saved to %s\n", file.string().c_str());
+            std::fflush(stdout);
         } else {
-            engine::Log::Error("F12 screenshot: " + why);  // a failed snapshot must not end the game
+            engine::Log::Error("The screenshot could not be written: " + why);  // a failed snapshot must not end the game
         }
     }
     return true;
@@ -192,7 +189,9 @@ bool App::AfterFrame(bool lastFrame, std::string& error) {
 bool App::RunFrame(bool& last, std::string& error) {
     last = false;
     if (host_->paused()) {
-        lastWallClock_ = -1.0;
+        // Nobody sees the game: the clock stops and the process sleeps until the host shows it again.
+        frameClock_.Restart();
+        last = host_->WaitWhilePaused().quit || quitRequested_;
         return true;
     }
     engine::InputRouter& router = engine::InputRouter::For(*world_);

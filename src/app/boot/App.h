@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/boot/AppOptions.h"
+#include "app/boot/FrameClock.h"
 #include "app/hosts/FrameObserver.h"
 
 namespace engine {
@@ -83,7 +84,7 @@ private:
     bool screenshotTaken_ = false;
     bool screenshotRequested_ = false;  // F12
     bool recordFailed_ = false;
-    double lastWallClock_ = -1.0;
+    FrameClock frameClock_;
 };
 
 // Shows the engine's demo scene, Scenes/Demo, until the game's own boot replaces it.

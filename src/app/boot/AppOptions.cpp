@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 namespace app {
 
@@ -25,6 +24,225 @@ ParsedOptions Usage(std::string reason) {
     return p;
 }
 
+// A path given on the command line, kept as typed.
+void AddPath(CLI::App& cli, const char* name, std::optional<std::filesystem::path>& target, const char* metavar,
+             const char* help) {
+    cli.add_option_function<std::string>(name, [&target](const std::string& text) { target = text; }, help)
+        ->type_name(metavar);
+}
+
+// Each group adds its options, then checks and stores what was given: an empty string when all
+// is well, otherwise the one-line reason.
+
+// When frames run and how big they are.
+struct FrameGroup {
+    CLI::Option* dt = nullptr;
+    CLI::Option* frames = nullptr;
+    CLI::Option* seconds = nullptr;
+    CLI::Option* size = nullptr;
+    float dtValue = 0.0f;
+    int framesValue = 0;
+    double secondsValue = 0.0;
+    std::string sizeText;
+
+    void Add(CLI::App& cli, AppOptions& o) {
+        cli.add_flag("--headless", o.headless,
+                     "No window: software rendering on a surface (needs --frames, --seconds, --autoplay or "
+                     "--screenshot with --at)");
+        dt = cli.add_option("--dt", dtValue, "Fixed frame time in seconds (headless default 1/60; the window measures it)")
+                 ->type_name("S");
+        frames = cli.add_option("--frames", framesValue, "Stop after N frames")->type_name("N");
+        seconds = cli.add_option("--seconds", secondsValue, "Stop once the game clock reaches S seconds")->type_name("S");
+        size = cli.add_option("--size", sizeText, "Output size in pixels (default 540x960)")->type_name("WxH");
+    }
+
+    [[nodiscard]] std::string Apply(AppOptions& o) const {
+        if (*dt) {
+            if (!(dtValue > 0.0f) || !std::isfinite(dtValue) || dtValue > 1.0f) {
+                return "--dt must be in (0, 1] seconds, got " + std::to_string(dtValue);
+            }
+            o.dt = dtValue;
+        }
+        if (*frames) {
+            if (framesValue < 1) return "--frames must be at least 1";
+            o.frames = framesValue;
+        }
+        if (*seconds) {
+            if (!(secondsValue > 0.0) || !std::isfinite(secondsValue)) return "--seconds must be positive";
+            o.seconds = secondsValue;
+        }
+        if (*size) {
+            if (!ParseSize(sizeText, o.width, o.height)) return "--size must be WxH with both in 1..16384, got '" + sizeText + "'";
+            o.sizeGiven = true;
+        }
+        return {};
+    }
+};
+
+// Where the game reads and keeps things, and what it runs as.
+struct PlaceGroup {
+    CLI::Option* level = nullptr;
+    std::string platform = "desktop";
+    std::string logLevel = "warning";
+    int levelValue = 0;
+
+    void Add(CLI::App& cli, AppOptions& o) {
+        AddPath(cli, "--data-dir", o.dataDir, "DIR",
+                "Where preferences, logs and service records go (default $XDG_DATA_HOME/quorvin, else "
+                "~/.local/share/quorvin)");
+        AddPath(cli, "--assets", o.assets, "DIR",
+                "The resource root (default: QUORVIN_ASSETS, then next to the executable, then the source tree)");
+        cli.add_flag("--reset", o.reset, "Start with fresh saved data, as on a new install");
+        cli.add_option("--platform", platform,
+                       "desktop (default), or simulate android or iphone (ads then go through the simulated ad service)")
+            ->type_name("P");
+        level = cli.add_option("--level", levelValue,
+                               "Start a fresh data dir at progress N; beyond the catalogue it wraps, as play does "
+                               "(refused when the data dir holds a saved progress)")
+                    ->type_name("N");
+        cli.add_option("--log-level", logLevel,
+                       "What the terminal shows: info, warning (default), error or off; <data dir>/quorvin.log keeps all")
+            ->type_name("L");
+        cli.add_flag("--debug-version", o.debugVersion,
+                     "Run as a debug version: the in-game log viewer (F1 or a three-finger tap), debug diamonds on a "
+                     "fresh install, no interstitials");
+        cli.add_flag("--watch", o.watch,
+                     "Window: when the level's template or an option item changes on disk, make the level afresh");
+        cli.add_flag("--collect-glyphs", o.collectGlyphs, "Print the characters the game's texts need, then exit");
+        cli.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
+        cli.add_flag("--validate", o.validate,
+                     "Check all content under the asset root (or --assets DIR), print one line per fault, exit 1 on any");
+    }
+
+    [[nodiscard]] std::string Apply(AppOptions& o) const {
+        const auto parsedPlatform = engine::ParsePlatform(platform);
+        if (!parsedPlatform) return "--platform must be desktop, android or iphone, got '" + platform + "'";
+        o.platform = *parsedPlatform;
+        if (!engine::Log::ParseLevel(logLevel, o.logLevel)) {
+            return "--log-level must be info, warning, error or off, got '" + logLevel + "'";
+        }
+        if (*level) {
+            if (levelValue < 1) return "--level must be at least 1";
+            o.startLevel = levelValue;
+        }
+        return {};
+    }
+};
+
+// What a run writes and what it plays from a file.
+struct RecordingGroup {
+    CLI::Option* screenshot = nullptr;
+    CLI::Option* at = nullptr;
+    CLI::Option* every = nullptr;
+    double atValue = 0.0;
+    int everyValue = 1;
+
+    void Add(CLI::App& cli, AppOptions& o) {
+        screenshot = cli.add_option_function<std::string>(
+                             "--screenshot", [&o](const std::string& text) { o.screenshot = text; },
+                             "Write a PNG of the frame at game time --at S, or of the last frame")
+                         ->type_name("FILE");
+        at = cli.add_option("--at", atValue, "Game time in seconds of the --screenshot frame")->type_name("S");
+        auto* capture = cli.add_option_function<std::string>(
+                               "--capture", [&o](const std::string& text) { o.captureDir = text; },
+                               "Write every Nth frame (--every N, default 1) as a PNG into DIR")
+                           ->type_name("DIR");
+        every = cli.add_option("--every", everyValue, "Frame interval of --capture (default 1)")->type_name("N");
+        AddPath(cli, "--input", o.input, "FILE", "Play scripted pointer events (JSON lines)");
+        AddPath(cli, "--record", o.record, "FILE",
+                "Write what the player does in the window in the --input format; replay it headless with the same --dt");
+        AddPath(cli, "--events", o.events, "FILE", "Write the run's timeline as JSON lines");
+        at->needs(screenshot);
+        every->needs(capture);
+    }
+
+    [[nodiscard]] std::string Apply(AppOptions& o) const {
+        if (*at) {
+            if (!(atValue >= 0.0) || !std::isfinite(atValue)) return "--at must be zero or more seconds";
+            o.screenshotAt = atValue;
+        }
+        if (*every && everyValue < 1) return "--every must be at least 1";
+        o.captureEvery = everyValue;
+        return {};
+    }
+};
+
+// How the simulated ad networks behave.
+struct AdsGroup {
+    CLI::Option* seed = nullptr;
+    unsigned seedValue = 0;
+
+    void Add(CLI::App& cli, AppOptions& o) {
+        cli.add_option("--ads-fill", o.ads.fill, "Simulated ads: chance that a load finds an ad (default 1)")->type_name("P");
+        cli.add_option("--ads-latency", o.ads.latency, "Simulated ads: seconds from a load to its answer (default 1)")
+            ->type_name("S");
+        cli.add_option("--ads-fail", o.ads.fail, "Simulated ads: chance that a shown ad fails to play (default 0)")
+            ->type_name("P");
+        cli.add_option("--ads-early-close", o.ads.earlyClose,
+                       "Simulated ads: chance that an ad is closed early (default 0)")
+            ->type_name("P");
+        seed = cli.add_option("--ads-seed", seedValue,
+                              "Simulated ads: random seed (default 1 headless, so runs repeat; new each launch in the window)")
+                   ->type_name("N");
+    }
+
+    [[nodiscard]] std::string Apply(AppOptions& o) const {
+        if (*seed) o.ads.seed = static_cast<std::uint32_t>(seedValue);
+        return o.ads.Validate();
+    }
+};
+
+// The player bot.
+struct BotGroup {
+    CLI::Option* autoplay = nullptr;
+    int autoplayValue = 0;
+    unsigned seedValue = 1;
+
+    void Add(CLI::App& cli, AppOptions& o) {
+        autoplay = cli.add_option("--autoplay", autoplayValue,
+                                  "A player bot plays N levels through the HUD, then prints one JSON line; headless or "
+                                  "in the window; --seconds bounds it")
+                       ->type_name("N");
+        cli.add_option("--autoplay-accuracy", o.autoplayAccuracy,
+                       "Bot: chance per attempt of the right item and a bar within tolerance (default 1)")
+            ->type_name("P")
+            ->needs(autoplay);
+        cli.add_option("--autoplay-seed", seedValue, "Bot: random seed (default 1)")->type_name("N")->needs(autoplay);
+        cli.add_option("--autoplay-hints", o.autoplayHints,
+                       "Bot: chance of first tapping the tip button and watching the rewarded video (default 0)")
+            ->type_name("P")
+            ->needs(autoplay);
+    }
+
+    [[nodiscard]] std::string Apply(AppOptions& o) const {
+        if (*autoplay) {
+            if (autoplayValue < 1) return "--autoplay must be at least 1";
+            o.autoplay = autoplayValue;
+        }
+        if (!(o.autoplayAccuracy >= 0.0 && o.autoplayAccuracy <= 1.0)) return "--autoplay-accuracy must be in 0..1";
+        if (!(o.autoplayHints >= 0.0 && o.autoplayHints <= 1.0)) return "--autoplay-hints must be in 0..1";
+        o.autoplaySeed = static_cast<std::uint32_t>(seedValue);
+        return {};
+    }
+};
+
+std::string VersionLine() { return std::string("quorvin ") + QUORVIN_VERSION + "\n"; }
+
+// Options that cannot go together, or a headless run that would never end.
+std::string CheckCombinations(const AppOptions& o) {
+    if (o.input && o.record) return "--input and --record cannot be combined";
+    if (o.record && o.headless) return "--record records a player in the window; it cannot run --headless";
+    if (o.watch && o.headless) return "--watch follows an author's edits in the window; it cannot run --headless";
+    if (o.autoplay && o.headless && o.autoplayAccuracy <= 0.0 && !o.frames && !o.seconds) {
+        return "--autoplay-accuracy 0 never completes a level: add --seconds or --frames";
+    }
+    if (o.autoplay && o.input) return "--autoplay and --input cannot be combined";
+    if (o.headless && !o.collectGlyphs && !o.validate && !o.autoplay && !o.frames && !o.seconds && !o.screenshotAt) {
+        return "--headless needs --frames, --seconds, --autoplay or --screenshot with --at to know when to stop";
+    }
+    return {};
+}
+
 }  // namespace
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -42,70 +260,20 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }
 
 ParsedOptions ParseOptions(int argc, const char* const* argv) {
-    CLI::App cli{"Quorvin: a casual puzzle game. Opens a portrait window and plays; --headless renders offscreen."};
-    cli.set_version_flag("--version", std::string("quorvin ") + QUORVIN_VERSION);
+    CLI::App cli{"Quorvin: a casual puzzle game. Without options it opens a 540x960 portrait window and plays."};
+    cli.set_version_flag("--version", VersionLine());
 
     AppOptions o;
-    float dt = 0.0f;
-    int frames = 0;
-    double seconds = 0.0;
-    std::string size;
-    std::string dataDir;
-    std::string assets;
-    std::string platform = "desktop";
-    std::string screenshot;
-    double at = 0.0;
-    std::string capture;
-    int every = 1;
-    std::string input;
-    std::string record;
-    std::string logLevel = "warning";
-    unsigned adsSeed = 0;
-    int autoplay = 0;
-    unsigned autoplaySeed = 1;
-    std::string events;
-    int startLevel = 0;
-
-    cli.add_flag("--headless", o.headless, "Render offscreen with the software renderer, no window");
-    auto* dtOpt = cli.add_option("--dt", dt, "Fixed frame time in seconds (headless default 1/60)");
-    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames");
-    auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop once the game clock reaches S seconds");
-    auto* sizeOpt = cli.add_option("--size", size, "Output size WxH in pixels (default 540x960)");
-    auto* dataOpt = cli.add_option("--data-dir", dataDir, "Directory for preferences and records");
-    auto* assetsOpt = cli.add_option("--assets", assets, "Asset root directory");
-    cli.add_flag("--reset", o.reset, "Delete the saved data before starting, as on a fresh install");
-    cli.add_option("--platform", platform, "Platform to simulate: desktop, android or iphone");
-    auto* shotOpt = cli.add_option("--screenshot", screenshot, "Write a PNG of the frame at --at, or of the last frame");
-    auto* atOpt = cli.add_option("--at", at, "Game time in seconds of the --screenshot frame");
-    auto* captureOpt = cli.add_option("--capture", capture, "Write every Nth frame as PNG into DIR");
-    auto* everyOpt = cli.add_option("--every", every, "Frame interval of --capture (default 1)");
-    auto* inputOpt = cli.add_option("--input", input, "Play scripted pointer events from a JSON-lines file");
-    auto* recordOpt = cli.add_option("--record", record, "Write the player's pointer events as JSON lines");
-    cli.add_option("--log-level", logLevel,
-                   "What the terminal shows: info, warning (default), error or off; <data dir>/quorvin.log keeps all");
-    cli.add_flag("--debug-version", o.debugVersion, "Run as a debug version: the in-game log viewer (F1), no interstitials");
-    cli.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
-    cli.add_flag("--collect-glyphs", o.collectGlyphs, "Print the characters the game's texts need, then exit");
-    cli.add_flag("--validate", o.validate, "Check every level, option item and asset under the asset root, then exit");
-    cli.add_option("--ads-fill", o.ads.fill, "Simulated ads: chance that a load finds an ad (default 1)");
-    cli.add_option("--ads-latency", o.ads.latency, "Simulated ads: seconds from a load to its answer (default 1)");
-    cli.add_option("--ads-fail", o.ads.fail, "Simulated ads: chance that a shown ad fails to play (default 0)");
-    cli.add_option("--ads-early-close", o.ads.earlyClose, "Simulated ads: chance that an ad is closed early (default 0)");
-    auto* adsSeedOpt = cli.add_option("--ads-seed", adsSeed, "Simulated ads: random seed (default: new each launch)");
-    auto* autoplayOpt = cli.add_option("--autoplay", autoplay, "A bot plays N levels through the HUD, then prints a JSON summary");
-    auto* accuracyOpt = cli.add_option("--autoplay-accuracy", o.autoplayAccuracy,
-                                       "Bot: chance of the right item and a bar within tolerance (default 1)");
-    auto* botSeedOpt = cli.add_option("--autoplay-seed", autoplaySeed, "Bot: random seed (default 1)");
-    auto* hintsOpt = cli.add_option("--autoplay-hints", o.autoplayHints,
-                                    "Bot: chance of earning the hint through a rewarded video first (default 0)");
-    auto* eventsOpt = cli.add_option("--events", events, "Write the run's timeline as JSON lines");
-    auto* levelOpt = cli.add_option("--level", startLevel, "Start a fresh data dir at progress N");
-    cli.add_flag("--watch", o.watch, "Window: re-create the level when its template or an option item changes");
-    accuracyOpt->needs(autoplayOpt);
-    botSeedOpt->needs(autoplayOpt);
-    hintsOpt->needs(autoplayOpt);
-    atOpt->needs(shotOpt);
-    everyOpt->needs(captureOpt);
+    FrameGroup frames;
+    PlaceGroup place;
+    RecordingGroup recording;
+    AdsGroup ads;
+    BotGroup bot;
+    frames.Add(cli, o);
+    place.Add(cli, o);
+    recording.Add(cli, o);
+    ads.Add(cli, o);
+    bot.Add(cli, o);
 
     try {
         cli.parse(argc, argv);
@@ -115,70 +283,16 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         return p;
     } catch (const CLI::CallForVersion&) {
         ParsedOptions p;
-        p.message = std::string("quorvin ") + QUORVIN_VERSION + "\n";
+        p.message = VersionLine();
         return p;
     } catch (const CLI::ParseError& e) {
         return Usage(e.what());
     }
 
-    if (*dtOpt) {
-        if (!(dt > 0.0f) || !std::isfinite(dt) || dt > 1.0f) return Usage("--dt must be in (0, 1] seconds, got " + std::to_string(dt));
-        o.dt = dt;
+    for (const std::string& problem : {frames.Apply(o), place.Apply(o), recording.Apply(o), ads.Apply(o), bot.Apply(o)}) {
+        if (!problem.empty()) return Usage(problem);
     }
-    if (*framesOpt) {
-        if (frames < 1) return Usage("--frames must be at least 1");
-        o.frames = frames;
-    }
-    if (*secondsOpt) {
-        if (!(seconds > 0.0) || !std::isfinite(seconds)) return Usage("--seconds must be positive");
-        o.seconds = seconds;
-    }
-    if (*sizeOpt) {
-        if (!ParseSize(size, o.width, o.height)) return Usage("--size must be WxH with both in 1..16384, got '" + size + "'");
-        o.sizeGiven = true;
-    }
-    if (*dataOpt) o.dataDir = dataDir;
-    if (*assetsOpt) o.assets = assets;
-    const auto parsedPlatform = engine::ParsePlatform(platform);
-    if (!parsedPlatform) return Usage("--platform must be desktop, android or iphone, got '" + platform + "'");
-    o.platform = *parsedPlatform;
-    if (*shotOpt) o.screenshot = screenshot;
-    if (*atOpt) {
-        if (!(at >= 0.0) || !std::isfinite(at)) return Usage("--at must be zero or more seconds");
-        o.screenshotAt = at;
-    }
-    if (*captureOpt) o.captureDir = capture;
-    if (*everyOpt && every < 1) return Usage("--every must be at least 1");
-    o.captureEvery = every;
-    if (*inputOpt) o.input = input;
-    if (*recordOpt) o.record = record;
-    if (o.input && o.record) return Usage("--input and --record cannot be combined");
-    if (o.record && o.headless) return Usage("--record records a player in the window; it cannot run --headless");
-    if (!engine::Log::ParseLevel(logLevel, o.logLevel)) {
-        return Usage("--log-level must be info, warning, error or off, got '" + logLevel + "'");
-    }
-    if (*adsSeedOpt) o.ads.seed = static_cast<std::uint32_t>(adsSeed);
-    if (*autoplayOpt) {
-        if (autoplay < 1) return Usage("--autoplay must be at least 1");
-        o.autoplay = autoplay;
-    }
-    if (!(o.autoplayAccuracy >= 0.0 && o.autoplayAccuracy <= 1.0)) return Usage("--autoplay-accuracy must be in 0..1");
-    if (!(o.autoplayHints >= 0.0 && o.autoplayHints <= 1.0)) return Usage("--autoplay-hints must be in 0..1");
-    o.autoplaySeed = static_cast<std::uint32_t>(autoplaySeed);
-    if (*eventsOpt) o.events = events;
-    if (*levelOpt) {
-        if (startLevel < 1) return Usage("--level must be at least 1");
-        o.startLevel = startLevel;
-    }
-    if (o.watch && o.headless) return Usage("--watch follows an author's edits in the window; it cannot run --headless");
-    if (o.autoplay && o.headless && o.autoplayAccuracy <= 0.0 && !o.frames && !o.seconds) {
-        return Usage("--autoplay-accuracy 0 never completes a level: add --seconds or --frames");
-    }
-    if (o.autoplay && o.input) return Usage("--autoplay and --input cannot be combined");
-    if (const std::string adsProblem = o.ads.Validate(); !adsProblem.empty()) return Usage(adsProblem);
-    if (o.headless && !o.collectGlyphs && !o.validate && !o.autoplay && !o.frames && !o.seconds && !o.screenshotAt) {
-        return Usage("--headless needs --frames, --seconds, --autoplay or --screenshot with --at to know when to stop");
-    }
+    if (std::string problem = CheckCombinations(o); !problem.empty()) return Usage(problem);
     ParsedOptions p;
     p.options = o;
     return p;

@@ -38,9 +38,12 @@ public:
     // close) arrives, so that a quit never waits for the frame's end, and a headless run, which
     // nobody watches, does not wait at all.
     virtual void Idle(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-    // True while nobody can see the game (a hidden browser tab): no frames run, and the first
+    // True while nobody can see the game (a hidden browser tab, a hidden or minimised window): no frames run, and the first
     // frame afterwards starts the measured clock afresh.
     [[nodiscard]] virtual bool paused() const { return false; }
+    // Called instead of a frame while paused: sleeps until something may have changed (a window
+    // blocks on its events) and reports a close. A browser returns at once: its page calls again.
+    [[nodiscard]] virtual HostEvents WaitWhilePaused() { return {}; }
     // What the preferences store calls after each committed write; empty when the host keeps
     // nothing beyond the data dir's files. The hook must not refer to the host itself: the store
     // may outlive it.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "engine/audio/AudioDevice.h"
@@ -62,6 +63,52 @@ struct WindowHost::Impl {
     }
 };
 
+namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kBrowserBuild = true;
+#else
+constexpr bool kBrowserBuild = false;
+#endif
+// A hidden or minimised window wakes this often at most to look for its return (or a close).
+constexpr int kPausedWaitMs = 250;
+
+// SDL falls back to a driver that shows nothing when no display can be reached; asked for by name
+// (SDL_VIDEODRIVER, as tests do) it is a choice, otherwise the game would play unseen for ever.
+std::string NoDisplayReason(const char* driver) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && *asked != '\0') return {};
+    const std::string chosen = driver != nullptr ? driver : "";
+    if (chosen != "offscreen" && chosen != "dummy") return {};
+    return "SDL found no display and chose its '" + chosen + "' video driver, which shows nothing";
+}
+
+std::string NoDisplayMessage(const std::string& cause) {
+    return "no usable display: " + cause +
+           "; play without a window with --headless, or in a browser with scripts/web --serve";
+}
+
+bool EnvSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Before SDL looks for a display: no display server named at all is said at once, and with only
+// X11 named SDL asks nothing else (Wayland's library would print its own complaint on the way to
+// the fallback). Empty when SDL may go ahead; `x11Only` says the driver was pinned.
+std::string PrepareVideoDriver(bool& x11Only) {
+    x11Only = false;
+    if (kBrowserBuild || EnvSet("SDL_VIDEODRIVER")) return {};
+    if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) return "DISPLAY and WAYLAND_DISPLAY are unset";
+    if (!EnvSet("WAYLAND_DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        x11Only = true;
+    }
+    return {};
+}
+
+}  // namespace
+
 WindowHost::WindowHost() : impl_(std::make_unique<Impl>()) {}
 WindowHost::~WindowHost() = default;
 
@@ -70,11 +117,22 @@ std::unique_ptr<WindowHost> WindowHost::Create(int width, int height, std::strin
     Impl& m = *host->impl_;
     // Touches arrive as finger events; SDL's copies of them as mouse events would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    bool x11Only = false;
+    if (const std::string cause = PrepareVideoDriver(x11Only); !cause.empty()) {
+        error = NoDisplayMessage(cause);
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot start the video system: ") + SDL_GetError();
+        error = x11Only ? NoDisplayMessage(std::string("the X display '") + std::getenv("DISPLAY") +
+                                           "' cannot be reached (" + SDL_GetError() + ")")
+                        : std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
     }
     m.videoStarted = true;
+    if (const std::string cause = NoDisplayReason(SDL_GetCurrentVideoDriver()); !cause.empty()) {
+        error = NoDisplayMessage(cause);
+        return nullptr;
+    }
     m.window.reset(SDL_CreateWindow("Quorvin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!m.window) {
@@ -151,6 +209,24 @@ HostEvents WindowHost::Poll(const engine::Renderer& renderer, const PointerSink&
     }
     return out;
 }
+
+bool WindowHost::paused() const {
+    return (SDL_GetWindowFlags(impl_->window.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
+HostEvents WindowHost::WaitWhilePaused() {
+    HostEvents out;
+    // Blocks until an event arrives: pointer events meant for an unseen window are dropped, and a
+    // close still quits at once.
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, kPausedWaitMs) == 0) return out;
+    do {
+        if (e.type == SDL_QUIT) out.quit = true;
+    } while (SDL_PollEvent(&e) != 0);
+    return out;
+}
+
+SDL_Window* WindowHost::sdlWindow() const { return impl_->window.get(); }
 
 void WindowHost::Present() { impl_->backend->Present(); }
 

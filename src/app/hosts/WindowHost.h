@@ -1,10 +1,13 @@
 #pragma once
 // A resizable portrait window with a vsynced renderer; mouse and touch become pointer events in
-// canvas units (the letterbox bars map outside the canvas and hit nothing).
+// canvas units (the letterbox bars map outside the canvas and hit nothing). Without a display it
+// refuses to open (SDL would fall back to a driver that shows nothing), naming what to do instead.
 #include <memory>
 #include <string>
 
 #include "app/hosts/Host.h"
+
+struct SDL_Window;
 
 namespace app {
 
@@ -17,6 +20,10 @@ public:
     [[nodiscard]] HostEvents Poll(const engine::Renderer& renderer, const PointerSink& sink) override;
     void Present() override;
     void Idle(double seconds) override;
+    // Hidden or minimised: nobody sees it, so no frames run until it is shown again.
+    [[nodiscard]] bool paused() const override;
+    [[nodiscard]] HostEvents WaitWhilePaused() override;
+    [[nodiscard]] SDL_Window* sdlWindow() const;
 
 private:
     WindowHost();

@@ -1,7 +1,11 @@
 #include "app/overlays/LogViewer.h"
 
 #include <algorithm>
+#include <functional>
 
+#include "app/overlays/PaintTestScene.h"
+
+#include "app/overlays/OverlayRoot.h"
 #include "engine/core/Input.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -102,13 +106,7 @@ LogViewer& LogViewer::Install(engine::World& world) {
     return ub::CanvasRoot(world, kRootName, kSortingOrder).AddComponent<LogViewer>();
 }
 
-LogViewer* LogViewer::Of(engine::World& world) {
-    for (const auto& root : world.roots()) {
-        if (root->name() != kRootName || root->IsPendingDestroy()) continue;
-        if (auto* viewer = root->GetComponent<LogViewer>()) return viewer;
-    }
-    return nullptr;
-}
+LogViewer* LogViewer::Of(engine::World& world) { return OverlayOf<LogViewer>(world, kRootName); }
 
 void LogViewer::Toggle(engine::World& world) {
     if (LogViewer* viewer = Of(world)) viewer->SetOpen(!viewer->isOpen());
@@ -167,13 +165,15 @@ void LogViewer::Build() {
         const char* name;
         const char* label;
         float x;
-    } buttons[] = {{kClearName, "清除", -250.0f}, {kCloseName, "关闭", -40.0f}};
+        std::function<void()> action;
+    } buttons[] = {{kPaintName, "画板", -460.0f, [this] { PaintTestScene::Open(node().world()); }},
+                   {kClearName, "清除", -250.0f, [this] { Clear(); }},
+                   {kCloseName, "关闭", -40.0f, [this] { SetOpen(false); }}};
     for (const auto& b : buttons) {
         engine::Node& button = ub::Element(bar, b.name, ub::Pinned({1.0f, 0.5f}, {b.x, 0.0f}, {190.0f, 90.0f}));
         button.GetComponent<engine::RectTransform>()->SetPivot({1.0f, 0.5f});
         ub::AddImage(button, kButton, engine::SpriteShape::RoundedRect, true).cornerRadius = 45.0f;
-        const bool clear = b.name == kClearName;
-        ub::AddButton(button, [this, clear](int) { clear ? Clear() : SetOpen(false); });
+        ub::AddButton(button, [action = b.action](int) { action(); });
         ub::AddLabel(button, "Label", ub::Stretch(), b.label, 44, kWhite);
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The in-game log viewer of a debug version: an overlay with the engine log's latest lines,
-// coloured by level, scrolled by dragging, with a clear and a close button. F1 or a three-finger
+// coloured by level, scrolled by dragging, with a clear and a close button, and one that opens the
+// texture-painting test scene. F1 or a three-finger
 // tap opens and closes it. It only shows what the log says; the game plays on under it.
 //
 //   if (store->isDebugVersion) app::LogViewer::Install(world);   // once, after the boot
@@ -55,6 +56,7 @@ public:
     static constexpr const char* kRootName = "LogViewer";
     static constexpr const char* kClearName = "LogViewer_Clear";
     static constexpr const char* kCloseName = "LogViewer_Close";
+    static constexpr const char* kPaintName = "LogViewer_Paint";  // opens the texture-painting test scene
     static constexpr const char* kListName = "LogViewer_List";
     static constexpr std::size_t kCapacity = 500;
     static constexpr int kRows = 26;

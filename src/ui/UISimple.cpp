@@ -101,7 +101,6 @@ void UISimple::Start() {
 }
 
 void UISimple::OnDestroy() {
-    hintFeedback_.Forget();
     dataSubscription.Unsubscribe();
     bridgeSubscription.Unsubscribe();
     // Diamonds already awarded must not vanish with the HUD (a scene change mid-flight).
@@ -157,11 +156,6 @@ void UISimple::HandleGameDataChangeEvent(GameDataType type) {
 }
 
 void UISimple::HandleCallBackEvent(CallBackType backType, const std::string& /*info*/) {
-    if (backType == CallBackType::VedioClosed) {
-        messageSequence.Stop();
-        messageSequence = StartSequence(WaitEarlyCloseMessage());
-        return;
-    }
     if (backType != CallBackType::VedioSkip) return;
     TriTipFunc();
     SendAnalytics(kEventRvComplete);

@@ -38,7 +38,6 @@
 #include "engine/core/Sequence.h"
 #include "engine/tween/Curve.h"
 #include "engine/ui/Button.h"
-#include "ui/HintFeedback.h"
 
 namespace engine {
 class Animator;
@@ -137,9 +136,6 @@ public:
     engine::Sequence WaitContinueCheckIsCanPlayVedio();
     engine::Sequence WaitHandleSelectOneItem(float aniTimeTem);
     engine::Sequence WaitShow();
-    // After a rewarded video closes: unless the hint came with it, says the hint needs the whole video.
-    engine::Sequence WaitEarlyCloseMessage();
-    [[nodiscard]] const HintFeedback& hintFeedback() const { return hintFeedback_; }
     engine::Sequence PlayDiaFlyAni(engine::Image* diaSp, engine::Node* dia_parent, engine::Text* collectDiaNum,
                                    bool isBox);
     engine::Sequence WaitFlyToDestination(engine::Node* diaTrans, float timer, int i, engine::Text* collectDiaNum,
@@ -173,8 +169,6 @@ private:
     std::mt19937 random{};
     Subscription dataSubscription;
     Subscription bridgeSubscription;
-    HintFeedback hintFeedback_;
-    engine::SequenceHandle messageSequence;
 };
 
 }  // namespace quorvin

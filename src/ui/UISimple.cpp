@@ -1,6 +1,8 @@
 // The HUD's life, its texts and the store's and bridge's events, and the buttons.
 #include "ui/UISimple.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "bridge/GameBridge.h"
@@ -105,7 +107,9 @@ void UISimple::OnDestroy() {
     bridgeSubscription.Unsubscribe();
     // Diamonds already awarded must not vanish with the HUD (a scene change mid-flight).
     if (diamondsInFlight != 0) {
-        if (GameData* data = GameData::Instance()) data->CollectDiamonds(diamondsInFlight);
+        const auto owed = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            diamondsInFlight, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+        if (GameData* data = GameData::Instance()) data->CollectDiamonds(owed);
         diamondsInFlight = 0;
     }
     if (instance == this) instance = nullptr;

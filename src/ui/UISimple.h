@@ -127,7 +127,7 @@ public:
     // What each flier carries for a reward of `diamonds`: 14 equal shares, then the rest.
     [[nodiscard]] static std::array<std::int32_t, kFlierCount> DiamondShares(std::int32_t diamonds);
     // Diamonds on their way to the counter, not yet added to the store.
-    [[nodiscard]] std::int32_t DiamondsInFlight() const { return diamondsInFlight; }
+    [[nodiscard]] std::int64_t DiamondsInFlight() const { return diamondsInFlight; }
 
     void HandleGameDataChangeEvent(GameDataType type);
     void HandleCallBackEvent(CallBackType backType, const std::string& info);
@@ -164,7 +164,8 @@ private:
     bool isSelectionTaken = false;
     int runningPolls = 0;
     engine::SequenceHandle pollSequence;
-    std::int32_t diamondsInFlight = 0;
+    // Wide enough that overlapping rewards of any size count exactly, up and down alike.
+    std::int64_t diamondsInFlight = 0;
     bool warnedNoAudio = false;
     std::mt19937 random{};
     Subscription dataSubscription;

@@ -46,6 +46,7 @@ public:
 
     void SetRewardedVideoListener(std::shared_ptr<RewardedVideoListener> listener);
     void LoadRewardedVideo(const std::string& placementId);
+    // The full-screen ready checks answer false while any full-screen ad is on screen.
     [[nodiscard]] bool IsRewardedVideoReady(const std::string& placementId) const;
     void ShowRewardedVideo(const std::string& placementId);
 

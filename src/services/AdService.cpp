@@ -89,6 +89,10 @@ std::shared_ptr<AdPresenter> AdService::Presenter() const {
     return presenter_;
 }
 
+bool AdService::SimulatedPlayerDrives(const AdPresenter* presenter) {
+    return presenter == nullptr || presenter->displayOnly();
+}
+
 void AdService::SetRewardedVideoListener(std::shared_ptr<RewardedVideoListener> listener) {
     std::lock_guard lock(mutex_);
     rewardedListener_ = std::move(listener);

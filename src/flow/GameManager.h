@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bridge/AnalyticsEvent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
@@ -101,7 +102,7 @@ private:
     [[nodiscard]] engine::Node* CreateLevelFromCatalogue(engine::Node* parentTrans) const;
     engine::Node* MoveLastLevel(const engine::Vec3& tarPos, float time_move);
     void MoveCurrLevel(const engine::Vec3& tarPos, float time_move);
-    void SendMission(int eventIndex, int level) const;
+    void SendMission(AnalyticsEvent event, int level) const;
     // False (logged) when no level is in play for `action`.
     [[nodiscard]] bool HasLevel(const char* action) const;
 

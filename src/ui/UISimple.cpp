@@ -22,13 +22,6 @@
 #include "level/DragCheck.h"
 
 namespace quorvin {
-namespace {
-
-// Analytics event indexes of the hint video.
-constexpr int kEventRvStart = 0;
-constexpr int kEventRvComplete = 1;
-
-}  // namespace
 
 void UISimple::Fields(engine::FieldList& fields) {
     fields.Add("level_text", level_text);
@@ -162,7 +155,7 @@ void UISimple::HandleGameDataChangeEvent(GameDataType type) {
 void UISimple::HandleCallBackEvent(CallBackType backType, const std::string& /*info*/) {
     if (backType != CallBackType::VedioSkip) return;
     TriTipFunc();
-    SendAnalytics(kEventRvComplete);
+    SendAnalytics(AnalyticsEvent::RvComplete);
 }
 
 void UISimple::OnButtonClick(int index, engine::Button& /*button*/) { OnClickBtn(index); }
@@ -186,7 +179,7 @@ void UISimple::OnClickBtn(int btnindex) {
             bridge->SetVedioBackType(CallBackType::VedioSkip);
             // Sent before the video: a simulated one completes inside OnClickPlayVedio, and its
             // "RV_complete" must not come ahead of this "RV_start".
-            SendAnalytics(kEventRvStart);
+            SendAnalytics(AnalyticsEvent::RvStart);
             bridge->OnClickPlayVedio();
             break;
         }
@@ -206,13 +199,13 @@ GameManager* UISimple::Flow(const char* action) const {
     return flow;
 }
 
-void UISimple::SendAnalytics(int eventIndex) {
+void UISimple::SendAnalytics(AnalyticsEvent event) {
     GameBridge* bridge = Bridge();
     if (bridge == nullptr || bridge->sDK_Event == nullptr) {
-        Report("no analytics facade on the GameBridge; event " + SDK_Event::EventName(eventIndex) + " is not sent");
+        Report("no analytics facade on the GameBridge; event " + SDK_Event::EventName(event) + " is not sent");
         return;
     }
-    bridge->sDK_Event->Mission_Custom(eventIndex, currentLevel, 0);
+    bridge->sDK_Event->Mission_Custom(event, currentLevel, 0);
 }
 
 void UISimple::PlaySound(SoundEffects effect) {

@@ -30,6 +30,7 @@
 #include <random>
 #include <string>
 
+#include "bridge/AnalyticsEvent.h"
 #include "bridge/CallBackType.h"
 #include "data/DataEvent.h"
 #include "data/GameDataType.h"
@@ -153,7 +154,7 @@ private:
     void FlyOne(engine::Node& flier, std::int32_t addNum);
     void ShowVideoReady(bool ready) const;
     void PlaySound(SoundEffects effect);
-    void SendAnalytics(int eventIndex);
+    void SendAnalytics(AnalyticsEvent event);
     [[nodiscard]] engine::Animator* SlotAnimator(int slot) const;
     [[nodiscard]] GameBridge* Bridge();
     [[nodiscard]] GameManager* Flow(const char* action) const;

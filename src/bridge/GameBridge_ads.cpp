@@ -76,7 +76,7 @@ void GameBridge::InserComplete(const std::string& inserInfo) {
         if (sDK_Event == nullptr) {
             engine::Log::Error("GameBridge: sDK_Event is not set; \"Interstitial_end\" is not sent");
         } else if (data != nullptr) {
-            sDK_Event->Mission_Custom(3, SaturatingAdd(data->LevelID(), -1), -1);
+            sDK_Event->Mission_Custom(AnalyticsEvent::InterstitialEnd, SaturatingAdd(data->LevelID(), -1), -1);
         }
     } else if (inserInfo == "2") {
         // No cool-down: the next level change may try again.

@@ -12,7 +12,7 @@ namespace quorvin {
 
 namespace {
 
-constexpr std::array<const char*, 6> kEventNames = {
+constexpr std::array<const char*, kAnalyticsEventCount> kEventNames = {
     "RV_start", "RV_complete", "Interstitial_begin", "Interstitial_end", "Level_start", "Level_complete",
 };
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "bridge/AnalyticsEvent.h"
 #include "bridge/SDK_Event_Talkingdata.h"
 #include "engine/core/Component.h"
 
@@ -17,11 +18,15 @@ public:
 
     // The event name for an index 0..5 ("RV_start" ... "Level_complete"); "" otherwise.
     [[nodiscard]] static std::string EventName(int index);
+    [[nodiscard]] static std::string EventName(AnalyticsEvent event) { return EventName(static_cast<int>(event)); }
     // The "level" parameter: the value in decimal, padded on the left with "0" to five characters.
     [[nodiscard]] static std::string LevelParameter(int level);
 
     // Sends the custom event `_name` with its "level" parameter; value_2_index is not used.
     void Mission_Custom(int _name, int _level, int value_2_index);
+    void Mission_Custom(AnalyticsEvent event, int _level, int value_2_index) {
+        Mission_Custom(static_cast<int>(event), _level, value_2_index);
+    }
     void Mission_Begin(int _level);
     void Mission_Completed(int _level);
     void Mission_Failed(int _level, const std::string& _reason);

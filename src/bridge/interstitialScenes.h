@@ -1,48 +1,32 @@
 #pragma once
 // The interstitial format: loads, shows and checks the interstitial of its placement, and turns
-// the SDK's notifications into the bridge's result codes on the main thread.
-#include <memory>
+// the SDK's notifications into the bridge's result codes.
 #include <string>
 
 #include "bridge/BuildSettings.h"
-#include "bridge/MainThread.h"
-#include "engine/core/Component.h"
-#include "services/AdTypes.h"
-
-namespace services {
-class AdService;
-}
+#include "bridge/FullScreenAd.h"
 
 namespace quorvin {
 
-class interstitialScenes final : public engine::Component {
+class interstitialScenes final : public FullScreenAd {
 public:
     static constexpr const char* kTypeName = "interstitialScenes";
     [[nodiscard]] const char* TypeName() const override { return kTypeName; }
 
     static inline const std::string mPlacementId_interstitial_all = BuildSettings::Get().interstitialPlacementId;
 
-    void loadInterstitialAd();
-    void showInterstitialAd();
-    [[nodiscard]] bool isReady() const;
+    interstitialScenes() : FullScreenAd(services::AdFormat::Interstitial, mPlacementId_interstitial_all) {}
 
-protected:
-    void Awake() override;
-    void OnDestroy() override;
+    void loadInterstitialAd() { LoadAd(); }
+    void showInterstitialAd() { ShowAd(); }
+    [[nodiscard]] bool isReady() const { return IsAdReady(); }
 
 private:
-    class Listener;
-
-    // Main thread, in the order the SDK reported.
-    void OnLoaded();
-    void OnLoadFailed(const services::AdError& error);
-    void OnClosed(const services::AdCallbackInfo& info);
-    void OnVideoFailed(const services::AdError& error);
-    void OnShowFailed();
-
-    services::AdService* ads_ = nullptr;
-    std::unique_ptr<MainThreadRelay> relay_;
-    std::shared_ptr<Listener> listener_;
+    void OnLoaded() override;
+    void OnLoadFailed(const services::AdError& error) override;
+    void OnPlayFailed(const services::AdError& error) override;
+    void OnClosed(const services::AdCallbackInfo& info) override;
+    void OnShowFailed() override;
 };
 
 }  // namespace quorvin

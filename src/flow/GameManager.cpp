@@ -24,12 +24,6 @@
 #include "ui/UISimple.h"
 
 namespace quorvin {
-namespace {
-
-constexpr int kLevelStartEvent = 4;
-constexpr int kInterstitialBeginEvent = 2;
-
-}  // namespace
 
 void GameManager::Fields(engine::FieldList& f) {
     f.Add("isDebug", isDebug);
@@ -189,19 +183,19 @@ bool GameManager::ReplaceLevel(const engine::Template& content, std::string& err
     return true;
 }
 
-void GameManager::SendMission(int eventIndex, int level) const {
+void GameManager::SendMission(AnalyticsEvent event, int level) const {
     GameBridge* bridge = GameBridge::Instance();
     if (bridge == nullptr || bridge->sDK_Event == nullptr) {
-        engine::Log::Error("GameManager: no analytics facade on the bridge; \"" + SDK_Event::EventName(eventIndex) +
+        engine::Log::Error("GameManager: no analytics facade on the bridge; \"" + SDK_Event::EventName(event) +
                            "\" is not sent");
         return;
     }
-    bridge->sDK_Event->Mission_Custom(eventIndex, level, -1);
+    bridge->sDK_Event->Mission_Custom(event, level, -1);
 }
 
 engine::Sequence GameManager::WaitFirstTriStartEvent(int levelTem) {
     co_await engine::Wait(1.0f);
-    SendMission(kLevelStartEvent, levelTem);
+    SendMission(AnalyticsEvent::LevelStart, levelTem);
     if (GameBridge* bridge = GameBridge::Instance()) {
         bridge->OnClickShowBanner();
     } else {
@@ -219,7 +213,7 @@ void GameManager::ChangeNextLevel() {
     bridge->OnClickPlayInserAd();
     // The progress has already moved on: the level just completed is the one before it.
     const GameData* data = GameData::Instance();
-    SendMission(kInterstitialBeginEvent, data != nullptr ? SaturatingAdd(data->LevelID(), -1) : 0);
+    SendMission(AnalyticsEvent::InterstitialBegin, data != nullptr ? SaturatingAdd(data->LevelID(), -1) : 0);
 }
 
 }  // namespace quorvin

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bridge/AnalyticsEvent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
@@ -107,7 +108,7 @@ private:
                                               const std::string& noLevelMakeError, std::string& error) const;
     engine::Node* MoveLastLevel(const engine::Vec3& tarPos, float time_move);
     void MoveCurrLevel(const engine::Vec3& tarPos, float time_move);
-    void SendMission(int eventIndex, int level) const;
+    void SendMission(AnalyticsEvent event, int level) const;
     // False (logged) when no level is in play for `action`.
     [[nodiscard]] bool HasLevel(const char* action) const;
 

@@ -20,8 +20,6 @@
 namespace quorvin {
 namespace {
 
-constexpr int kLevelStartEvent = 4;
-constexpr int kLevelCompleteEvent = 5;
 constexpr float kMinProcessTime = 1.0f;
 constexpr float kMinProcessTimeWithPercent = 1.5f;
 constexpr float kPercentLead = 0.6f;
@@ -154,7 +152,7 @@ engine::Sequence GameManager::WaitPlayFSuccessProcess(bool isNeedProcessAni, flo
     }
     const int completed = data->LevelID();
     const int reached = SaturatingAdd(completed, 1);
-    SendMission(kLevelCompleteEvent, completed);
+    SendMission(AnalyticsEvent::LevelComplete, completed);
     data->SetLevelID(reached);
     if (!LoadLevel(levelTrans_loadNextLevel)) {
         // The progress is kept; the finished level stays on screen rather than leaving a hole.
@@ -162,7 +160,7 @@ engine::Sequence GameManager::WaitPlayFSuccessProcess(bool isNeedProcessAni, flo
                            " could not be loaded; the game cannot go on");
         co_return;
     }
-    SendMission(kLevelStartEvent, reached);
+    SendMission(AnalyticsEvent::LevelStart, reached);
 
     co_await engine::Run(SlideInLoadedLevel(kOutAfterSuccess, true));
 }

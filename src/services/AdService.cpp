@@ -89,6 +89,10 @@ std::shared_ptr<AdPresenter> AdService::Presenter() const {
     return presenter_;
 }
 
+bool AdService::SimulatedPlayerDrives(const AdPresenter* presenter) {
+    return presenter == nullptr || presenter->displayOnly();
+}
+
 void AdService::SetRewardedVideoListener(std::shared_ptr<RewardedVideoListener> listener) {
     std::lock_guard lock(mutex_);
     rewardedListener_ = std::move(listener);
@@ -133,6 +137,9 @@ bool AdService::IsBannerReady(const std::string& placementId) const { return IsR
 
 bool AdService::IsReady(AdFormat format, const std::string& placementId) const {
     std::lock_guard lock(mutex_);
+    // One full-screen ad at a time: while one is on screen a show of another would fail, so none
+    // reports ready (a banner shows beside it).
+    if (showing_ && format != AdFormat::Banner) return false;
     const auto it = slots_.find({format, placementId});
     return it != slots_.end() && it->second.state == SlotState::Ready;
 }

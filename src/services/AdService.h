@@ -46,6 +46,7 @@ public:
 
     void SetRewardedVideoListener(std::shared_ptr<RewardedVideoListener> listener);
     void LoadRewardedVideo(const std::string& placementId);
+    // The full-screen ready checks answer false while any full-screen ad is on screen.
     [[nodiscard]] bool IsRewardedVideoReady(const std::string& placementId) const;
     void ShowRewardedVideo(const std::string& placementId);
 
@@ -117,6 +118,9 @@ private:
     [[nodiscard]] int PickNetworkLocked();
     [[nodiscard]] std::string NextShowIdLocked();
     [[nodiscard]] std::shared_ptr<AdPresenter> Presenter() const;
+    // Without a presenter, or with one that only displays, the simulated player ends, clicks and
+    // closes the ads on the service's clock.
+    [[nodiscard]] static bool SimulatedPlayerDrives(const AdPresenter* presenter);
     void NotifyRewarded(const std::function<void(RewardedVideoListener&)>& call) const;
     void NotifyInterstitial(const std::function<void(InterstitialListener&)>& call) const;
     void NotifyBanner(const std::function<void(BannerListener&)>& call) const;

@@ -44,7 +44,7 @@ void AdService::BannerAppeared(const std::string& placementId, std::uint64_t gen
     }
     if (presenter) presenter->ShowBanner(presentation, MakeBannerReply(placementId, generation));
     NotifyBanner([&](BannerListener& listener) { listener.OnImpression(placementId, info); });
-    if ((!presenter || presenter->displayOnly()) && clicks) {
+    if (clicks && SimulatedPlayerDrives(presenter.get())) {
         worker_.PostAt(shownAt + sim_.adLengthSeconds * 0.5,
                        [this, placementId, generation] { BannerClicked(placementId, generation); });
     }

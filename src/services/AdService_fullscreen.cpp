@@ -90,9 +90,9 @@ void AdService::BeginShow(std::uint64_t showId) {
         presentation.lengthSeconds = sim_.adLengthSeconds;
         presentation.rewarded = show.format == AdFormat::RewardedVideo;
         presenter->Present(presentation, MakeReply(showId));
-        if (!presenter->displayOnly()) return;
     }
-    // Headless: the simulated player watches, maybe taps, maybe closes early.
+    if (!SimulatedPlayerDrives(presenter.get())) return;
+    // The simulated player watches, maybe taps, maybe closes early.
     if (show.clicks) {
         worker_.PostAt(show.startedAt + show.closeAfterSeconds * 0.5, [this, showId] { ClickShow(showId); });
     }
@@ -142,7 +142,10 @@ void AdService::FinishShow(std::uint64_t showId, bool closedEarly) {
     const std::string& placementId = show.ad.placementId;
     log_.Info(std::string(ToString(show.format)) + " " + placementId + " (" + show.ad.showId + ") " +
               (closedEarly ? "closed early" : "watched to the end"));
-    if (const auto presenter = Presenter(); presenter && presenter->displayOnly()) presenter->Dismiss(placementId);
+    // A presenter that only displays leaves the end to the service, which takes the ad off screen.
+    if (const auto presenter = Presenter(); presenter && SimulatedPlayerDrives(presenter.get())) {
+        presenter->Dismiss(placementId);
+    }
     if (show.format == AdFormat::Interstitial) {
         NotifyInterstitial([&](InterstitialListener& listener) {
             if (!closedEarly) listener.OnVideoEnded(placementId, show.ad);

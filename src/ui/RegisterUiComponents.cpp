@@ -1,6 +1,7 @@
 #include "ui/RegisterUiComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "ui/EarlyCloseNotice.h"
 #include "ui/FirstPlayGuide.h"
 #include "ui/LoadPanel.h"
 #include "ui/LoadSceneManager.h"
@@ -16,6 +17,7 @@ void RegisterUiComponents() {
     registry.Register<LoadSceneManager>();
     registry.Register<SettingsPanel>();
     registry.Register<FirstPlayGuide>();
+    registry.Register<EarlyCloseNotice>();
 }
 
 }  // namespace quorvin

@@ -1,6 +1,8 @@
 // The HUD's life, its texts and the store's and bridge's events, and the buttons.
 #include "ui/UISimple.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "bridge/GameBridge.h"
@@ -20,13 +22,6 @@
 #include "level/DragCheck.h"
 
 namespace quorvin {
-namespace {
-
-// Analytics event indexes of the hint video.
-constexpr int kEventRvStart = 0;
-constexpr int kEventRvComplete = 1;
-
-}  // namespace
 
 void UISimple::Fields(engine::FieldList& fields) {
     fields.Add("level_text", level_text);
@@ -101,12 +96,13 @@ void UISimple::Start() {
 }
 
 void UISimple::OnDestroy() {
-    hintFeedback_.Forget();
     dataSubscription.Unsubscribe();
     bridgeSubscription.Unsubscribe();
     // Diamonds already awarded must not vanish with the HUD (a scene change mid-flight).
     if (diamondsInFlight != 0) {
-        if (GameData* data = GameData::Instance()) data->CollectDiamonds(diamondsInFlight);
+        const auto owed = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            diamondsInFlight, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+        if (GameData* data = GameData::Instance()) data->CollectDiamonds(owed);
         diamondsInFlight = 0;
     }
     if (instance == this) instance = nullptr;
@@ -157,14 +153,9 @@ void UISimple::HandleGameDataChangeEvent(GameDataType type) {
 }
 
 void UISimple::HandleCallBackEvent(CallBackType backType, const std::string& /*info*/) {
-    if (backType == CallBackType::VedioClosed) {
-        messageSequence.Stop();
-        messageSequence = StartSequence(WaitEarlyCloseMessage());
-        return;
-    }
     if (backType != CallBackType::VedioSkip) return;
     TriTipFunc();
-    SendAnalytics(kEventRvComplete);
+    SendAnalytics(AnalyticsEvent::RvComplete);
 }
 
 void UISimple::OnButtonClick(int index, engine::Button& /*button*/) { OnClickBtn(index); }
@@ -188,7 +179,7 @@ void UISimple::OnClickBtn(int btnindex) {
             bridge->SetVedioBackType(CallBackType::VedioSkip);
             // Sent before the video: a simulated one completes inside OnClickPlayVedio, and its
             // "RV_complete" must not come ahead of this "RV_start".
-            SendAnalytics(kEventRvStart);
+            SendAnalytics(AnalyticsEvent::RvStart);
             bridge->OnClickPlayVedio();
             break;
         }
@@ -208,13 +199,13 @@ GameManager* UISimple::Flow(const char* action) const {
     return flow;
 }
 
-void UISimple::SendAnalytics(int eventIndex) {
+void UISimple::SendAnalytics(AnalyticsEvent event) {
     GameBridge* bridge = Bridge();
     if (bridge == nullptr || bridge->sDK_Event == nullptr) {
-        Report("no analytics facade on the GameBridge; event " + SDK_Event::EventName(eventIndex) + " is not sent");
+        Report("no analytics facade on the GameBridge; event " + SDK_Event::EventName(event) + " is not sent");
         return;
     }
-    bridge->sDK_Event->Mission_Custom(eventIndex, currentLevel, 0);
+    bridge->sDK_Event->Mission_Custom(event, currentLevel, 0);
 }
 
 void UISimple::PlaySound(SoundEffects effect) {

@@ -30,6 +30,7 @@
 #include <random>
 #include <string>
 
+#include "bridge/AnalyticsEvent.h"
 #include "bridge/CallBackType.h"
 #include "data/DataEvent.h"
 #include "data/GameDataType.h"
@@ -38,7 +39,6 @@
 #include "engine/core/Sequence.h"
 #include "engine/core/Curve.h"
 #include "engine/ui/Button.h"
-#include "ui/HintFeedback.h"
 
 namespace engine {
 class Animator;
@@ -128,7 +128,7 @@ public:
     // What each flier carries for a reward of `diamonds`: 14 equal shares, then the rest.
     [[nodiscard]] static std::array<std::int32_t, kFlierCount> DiamondShares(std::int32_t diamonds);
     // Diamonds on their way to the counter, not yet added to the store.
-    [[nodiscard]] std::int32_t DiamondsInFlight() const { return diamondsInFlight; }
+    [[nodiscard]] std::int64_t DiamondsInFlight() const { return diamondsInFlight; }
 
     void HandleGameDataChangeEvent(GameDataType type);
     void HandleCallBackEvent(CallBackType backType, const std::string& info);
@@ -137,9 +137,6 @@ public:
     engine::Sequence WaitContinueCheckIsCanPlayVedio();
     engine::Sequence WaitHandleSelectOneItem(float aniTimeTem);
     engine::Sequence WaitShow();
-    // After a rewarded video closes: unless the hint came with it, says the hint needs the whole video.
-    engine::Sequence WaitEarlyCloseMessage();
-    [[nodiscard]] const HintFeedback& hintFeedback() const { return hintFeedback_; }
     engine::Sequence PlayDiaFlyAni(engine::Image* diaSp, engine::Node* dia_parent, engine::Text* collectDiaNum,
                                    bool isBox);
     engine::Sequence WaitFlyToDestination(engine::Node* diaTrans, float timer, int i, engine::Text* collectDiaNum,
@@ -157,7 +154,7 @@ private:
     void FlyOne(engine::Node& flier, std::int32_t addNum);
     void ShowVideoReady(bool ready) const;
     void PlaySound(SoundEffects effect);
-    void SendAnalytics(int eventIndex);
+    void SendAnalytics(AnalyticsEvent event);
     [[nodiscard]] engine::Animator* SlotAnimator(int slot) const;
     [[nodiscard]] GameBridge* Bridge();
     [[nodiscard]] GameManager* Flow(const char* action) const;
@@ -168,13 +165,12 @@ private:
     bool isSelectionTaken = false;
     int runningPolls = 0;
     engine::SequenceHandle pollSequence;
-    std::int32_t diamondsInFlight = 0;
+    // Wide enough that overlapping rewards of any size count exactly, up and down alike.
+    std::int64_t diamondsInFlight = 0;
     bool warnedNoAudio = false;
     std::mt19937 random{};
     Subscription dataSubscription;
     Subscription bridgeSubscription;
-    HintFeedback hintFeedback_;
-    engine::SequenceHandle messageSequence;
 };
 
 }  // namespace quorvin

@@ -3,7 +3,6 @@
 #include <random>
 
 #include "data/GameData.h"
-#include "data/Saturating.h"
 #include "engine/content/Template.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -101,7 +100,7 @@ void UISimple::FlyOne(engine::Node& flier, std::int32_t addNum) {
 engine::Sequence UISimple::WaitFlyToDestination(engine::Node* diaTrans, float timer, int /*i*/,
                                                 engine::Text* /*collectDiaNum*/, int addNum) {
     const std::uint64_t id = diaTrans != nullptr ? diaTrans->id() : 0;
-    diamondsInFlight = SaturatingAdd(diamondsInFlight, addNum);
+    diamondsInFlight += addNum;
     co_await engine::Wait(timer * 0.75f + 0.2f);
 
     std::uniform_real_distribution<float> flightTime(kFlightMin, kFlightMax);

@@ -33,7 +33,6 @@ std::string UISimple::OptionItemName(int levelNumber, int itemIndex) {
 }
 
 void UISimple::ShowTittleAndSelectItem() {
-    hintFeedback_.Restore();
     SetLevelTextsActive(true);
     for (engine::Node* slot : {select_0, select_1}) {
         if (slot == nullptr) continue;
@@ -53,7 +52,6 @@ void UISimple::LoadSelectItems(int groupIndex, bool isOrderPositive) {
     const std::string wrong = OptionItemName(currTittleLevelID, 2 * groupIndex + 1);
 
     // The previous pair goes within this frame, before the new items exist.
-    hintFeedback_.Restore();
     for (engine::Node* slot : {select_0, select_1}) {
         if (slot != nullptr && slot->childCount() > 0) world().DestroyImmediate(*slot->child(0));
     }

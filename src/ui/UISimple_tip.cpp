@@ -69,18 +69,6 @@ void UISimple::TriTipFunc() {
     TipTransController(false);
     isCurrentInTipState = true;
     if (engine::Animator* highlight = SlotAnimator(currentSlectIsBaseOrder ? 0 : 1)) highlight->SetEnabled(true);
-    // The slot that cannot be chosen now says so.
-    if (engine::Node* wrong = currentSlectIsBaseOrder ? select_1 : select_0) hintFeedback_.Dim(*wrong);
-    hintFeedback_.HideMessage();
-}
-
-engine::Sequence UISimple::WaitEarlyCloseMessage() {
-    // A reward that comes with the close arrives right after it.
-    co_await engine::Wait(0.5f);
-    if (isCurrentInTipState) co_return;
-    hintFeedback_.ShowMessage(node(), HintFeedback::kEarlyCloseText);
-    co_await engine::Wait(HintFeedback::kMessageSeconds);
-    hintFeedback_.HideMessage();
 }
 
 }  // namespace quorvin

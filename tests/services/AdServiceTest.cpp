@@ -145,9 +145,10 @@ TEST_F(AdServiceTest, InterstitialReportsShowVideoAndCloseAndRefusesASecondAdOnS
     ads_->ShowInterstitial(kInterstitial);
     ads_->WaitIdle();
     EXPECT_EQ(interstitial_.Events(), (Events{"loaded", "show_failed:3002"}));
-    EXPECT_TRUE(ads_->IsInterstitialReady(kInterstitial)) << "a refused show keeps the ad";
+    EXPECT_FALSE(ads_->IsInterstitialReady(kInterstitial)) << "not ready while another full-screen ad is on screen";
 
     Pass(15.0);
+    EXPECT_TRUE(ads_->IsInterstitialReady(kInterstitial)) << "a refused show keeps the ad";
     ads_->ShowInterstitial(kInterstitial);
     Pass(15.0);
     ads_->ShowInterstitial(kInterstitial);

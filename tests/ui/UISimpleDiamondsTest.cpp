@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -142,6 +143,17 @@ TEST_F(DiamondTest, OverlappingRewardsEachAddTheirOwnShares) {
     Seconds(1.5f);
     EXPECT_EQ(data().CoinAllNum(), before + 228);
     EXPECT_EQ(hud().DiamondsInFlight(), 0);
+}
+
+// Rewards whose sum no 32-bit count holds: the store stops at its limit, and once every flier has
+// landed nothing stays counted as in flight (the bot waits for that; the HUD's end would pay it out).
+TEST_F(DiamondTest, OverlappingRewardsBeyondAnyCountLandToNothingInFlight) {
+    constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    for (int i = 0; i < 3; ++i) Reward(kMax);
+    EXPECT_EQ(hud().DiamondsInFlight(), 3 * static_cast<std::int64_t>(kMax));
+    Seconds(1.2f);
+    EXPECT_EQ(hud().DiamondsInFlight(), 0);
+    EXPECT_EQ(data().CoinAllNum(), kMax);
 }
 
 TEST_F(DiamondTest, DiamondsStillInFlightAreNotLostWhenTheHudGoes) {

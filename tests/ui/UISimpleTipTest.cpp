@@ -40,6 +40,7 @@ TEST_F(HudTest, TheHintHighlightsTheRightOptionRefusesTheWrongOneAndMarksTheBar)
     EXPECT_FALSE(Node("HUD/TipBtn/TipIcon/Loading").activeSelf());
     EXPECT_EQ(hud().RunningPollCount(), 0);
     (void)Sounds();
+    const std::string wrongSlot = ui_test::UiSnapshot(Node("HUD/Select_0"));
 
     // The simulated video is watched and closed at once, which grants the hint.
     Tap("HUD/TipBtn");
@@ -47,6 +48,7 @@ TEST_F(HudTest, TheHintHighlightsTheRightOptionRefusesTheWrongOneAndMarksTheBar)
     EXPECT_EQ(quorvin::GameBridge::Instance()->VedioBackType(), quorvin::CallBackType::VedioSkip);
     EXPECT_TRUE(HighlightOn(Node("HUD/Select_1")));
     EXPECT_FALSE(HighlightOn(Node("HUD/Select_0")));
+    EXPECT_EQ(ui_test::UiSnapshot(Node("HUD/Select_0")), wrongSlot) << "the wrong option looks as it did";
     EXPECT_EQ(Only(Events(), "RV_"), (EventList{{"RV_start", "00001"}, {"RV_complete", "00001"}}));
     Seconds(0.25f);
     EXPECT_EQ(Node("HUD/TipBtn").localScale().x, 0.0f) << "the tip button goes once the hint is granted";
@@ -77,10 +79,12 @@ TEST_F(HudTest, TheHintHighlightsTheRightOptionRefusesTheWrongOneAndMarksTheBar)
     EXPECT_FALSE(hud().isCurrentInTipState);
 }
 
-TEST_F(HudTest, CallbacksOtherThanTheEarnedVideoGrantNothing) {
+TEST_F(HudTest, CallbacksOtherThanTheEarnedVideoChangeNothingOnTheHud) {
     WriteCatalogue({});
     Boot();
     OpenSelection();
+    Seconds(1.0f);  // the options and the tip button have grown
+    const std::string before = HudSnapshot();
     quorvin::GameBridge& bridge = *quorvin::GameBridge::Instance();
     for (quorvin::CallBackType type :
          {quorvin::CallBackType::VedioClosed, quorvin::CallBackType::VedioNoLoaded, quorvin::CallBackType::ShowADS,
@@ -90,6 +94,8 @@ TEST_F(HudTest, CallbacksOtherThanTheEarnedVideoGrantNothing) {
     }
     EXPECT_FALSE(HighlightOn(Node("HUD/Select_0")));
     EXPECT_FALSE(HighlightOn(Node("HUD/Select_1")));
+    Seconds(3.0f);  // longer than anything a callback could have started
+    EXPECT_EQ(HudSnapshot(), before);
     EXPECT_TRUE(Only(Events(), "RV_").empty());
 }
 

@@ -25,8 +25,10 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputRouter.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "flow/GameComponents.h"
 #include "flow/GameManager.h"
 #include "level/LevelMake.h"
@@ -51,6 +53,21 @@ inline std::string Replace(std::string text, const std::string& from, const std:
     if (at == std::string::npos) ADD_FAILURE() << "'" << from << "' is not in the text";
     else text.replace(at, from.size(), to);
     return text;
+}
+
+// What a UI subtree shows, one line a node: its path, own flag, scale, every graphic's alpha and
+// every text. Two equal snapshots: nothing on it changed.
+// A subtree named `skip` is left out.
+inline std::string UiSnapshot(const engine::Node& node, const std::string& skip = "", const std::string& path = "") {
+    if (!skip.empty() && node.name() == skip) return "";
+    std::ostringstream out;
+    out << path << node.name() << (node.activeSelf() ? " on" : " off") << " scale " << node.localScale().x << ","
+        << node.localScale().y;
+    for (const auto* graphic : node.GetComponents<engine::Graphic>()) out << " alpha " << graphic->color.a;
+    for (const auto* text : node.GetComponents<engine::Text>()) out << " '" << text->text() << "'";
+    out << "\n";
+    for (const auto& child : node.children()) out << UiSnapshot(*child, skip, path + node.name() + "/");
+    return out.str();
 }
 
 struct Catalogue {
@@ -211,6 +228,8 @@ protected:
         return *n;
     }
     [[nodiscard]] quorvin::UISimple& hud() { return *quorvin::UISimple::Instance(); }
+    // The HUD as the player sees it, without the first-play guide's layer, which animates on its own.
+    [[nodiscard]] std::string HudSnapshot() { return UiSnapshot(Node("HUD"), "GuideLayer"); }
     [[nodiscard]] quorvin::GameManager& flow() { return *quorvin::GameManager::Instance(); }
     [[nodiscard]] quorvin::GameData& data() { return *quorvin::GameData::Instance(); }
     [[nodiscard]] quorvin::LevelMake& level() { return *flow().currentLevelMake; }

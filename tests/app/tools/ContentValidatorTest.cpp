@@ -112,6 +112,18 @@ TEST_F(ContentValidatorTest, EachBrokenCopyNamesItsFileAndField) {
              fs::copy_file(QUORVIN_SOURCE_ASSETS "/Prefab/Level/Level_1.json", t.assets() / "Prefab/Level/Level_1.json");
          },
          "Prefab/Level/Level_2.json", "LevelMake.transValue_right_max: equals"},
+        // Every value is a float, but the distance from min to max is not: the level's own judgement
+        // sees no number at the answer and fails it, and only that verdict tells.
+        {"a range too wide for the bar's arithmetic, so the answer is judged a failure",
+         [](ContentValidatorTest& t) {
+             t.EditLevelMake([](json& m) {
+                 m["transValue_right_min"] = -3e38;
+                 m["transValue_right_max"] = 3e38;
+                 m["transValue_right_init"] = -3e38;
+                 m["transValue_right_success"] = 3e38;
+             });
+         },
+         "Prefab/Level/Level_1.json", "LevelMake.transValue_right_success: a release at the answer"},
         {"no tolerance a finger can hit", [](ContentValidatorTest& t) { t.EditLevelMake([](json& m) { m["offset_right"] = 0; }); },
          "Prefab/Level/Level_1.json", "LevelMake.offset_right: 0 leaves a band of 0"},
         {"no title", [](ContentValidatorTest& t) { std::ofstream(t.assets() / "Config/LevelData_CN.xml") << "<LevelDatas></LevelDatas>"; },

@@ -43,6 +43,19 @@ public:
         co_await engine::Run(Middle());
         Mark("outer.end");
     }
+    // Each level waits again after its own child has returned.
+    engine::Sequence Waits(int depth) {
+        const std::string name = "level" + std::to_string(depth);
+        if (depth == 0) {
+            co_await engine::Wait(0.05f);
+            Mark(name + ".end");
+            co_return;
+        }
+        co_await engine::Run(Waits(depth - 1));
+        Mark(name + ".back");
+        co_await engine::Wait(0.05f);
+        Mark(name + ".end");
+    }
     engine::Sequence InstantChildren() {
         co_await engine::Run(Instant("x"));
         co_await engine::Run(Instant("y"));
@@ -83,6 +96,29 @@ TEST(SequenceChild, NestedChildrenEndInnermostFirstWithoutLosingAFrame) {
     EXPECT_EQ(f.nester.log,
               (std::vector<std::string>{"middle.start@0", "leaf.start@0", "leaf.end@6", "middle.end@6", "outer.end@6"}));
     EXPECT_FALSE(handle.IsRunning());
+}
+
+// 0.05 s is three frames at 60 fps: every level's own wait after its child returns runs in full,
+// innermost first, however deep the nesting.
+TEST(SequenceChild, EachLevelThatWaitsAfterItsChildReturnsWaitsInFull) {
+    struct Case {
+        int depth;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {1, {"level0.end@3", "level1.back@3", "level1.end@6"}},
+        {2, {"level0.end@3", "level1.back@3", "level1.end@6", "level2.back@6", "level2.end@9"}},
+        {3, {"level0.end@3", "level1.back@3", "level1.end@6", "level2.back@6", "level2.end@9", "level3.back@9",
+             "level3.end@12"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("depth " + std::to_string(c.depth));
+        Fixture f;
+        auto handle = f.nester.StartSequence(f.nester.Waits(c.depth));
+        f.Steps(3 * (c.depth + 1) + 1);
+        EXPECT_EQ(f.nester.log, c.log);
+        EXPECT_FALSE(handle.IsRunning());
+    }
 }
 
 TEST(SequenceChild, ChildrenThatNeverWaitFinishWithinTheParentsStep) {

@@ -4,6 +4,7 @@
 #include "ui/FirstPlayGuide.h"
 #include "ui/LoadPanel.h"
 #include "ui/LoadSceneManager.h"
+#include "ui/SaveNotice.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UISimple.h"
 
@@ -16,6 +17,7 @@ void RegisterUiComponents() {
     registry.Register<LoadSceneManager>();
     registry.Register<SettingsPanel>();
     registry.Register<FirstPlayGuide>();
+    registry.Register<SaveNotice>();
 }
 
 }  // namespace quorvin

@@ -13,6 +13,7 @@
 #include "data/StringManager.h"
 #include "engine/prefs/Prefs.h"
 #include "app/tools/ServiceClockDriver.h"
+#include "app/tools/UnsavedCheck.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 
@@ -37,6 +38,8 @@ bool InstallTools(App& app, std::shared_ptr<services::ManualClock> serviceClock,
         }
         data->SetLevelID(*o.startLevel);
     }
+    // First, so that the summaries after it say whether the last change was saved.
+    if (o.headless) app.AddObserver(std::make_unique<UnsavedCheck>());
     if (o.watch) app.AddObserver(std::make_unique<LevelWatcher>(app.assetRoot()));
     if (serviceClock) app.AddObserver(std::make_unique<ServiceClockDriver>(std::move(serviceClock)));
     if (o.events) {

@@ -34,12 +34,19 @@ namespace fs = std::filesystem;
 void Captured(const std::string& file, ValidationReport& report, const std::function<void()>& check) {
     const std::size_t before = report.faults.size();
     std::vector<engine::LogRecord> records;
+    std::string thrown;
     {
         engine::ScopedLogCapture capture;
-        check();
+        // No content may stop the check: what throws is one more fault of the file.
+        try {
+            check();
+        } catch (const std::exception& e) {
+            thrown = e.what();
+        }
         records = capture.Records();
     }
     const FaultList faults(file, report.faults);
+    if (!thrown.empty()) faults.AddMessage("cannot be checked: " + thrown);
     for (const engine::LogRecord& r : records) {
         if (r.level != engine::LogLevel::Warning && r.level != engine::LogLevel::Error) continue;
         // The same fault in the loader's words names the same field ("sp_trans_wrongList[0] is empty").
@@ -64,8 +71,11 @@ struct AssetFile {
 std::vector<AssetFile> FilesIn(const std::string& folder, const std::vector<std::string>& extensions) {
     std::vector<AssetFile> paths;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(engine::Resources::Root() / folder, ec)) {
-        if (!entry.is_regular_file()) continue;
+    for (fs::directory_iterator it(engine::Resources::Root() / folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
+        // A symlink loop is listed too: loading it then says what it is, in one fault line.
+        std::error_code kind;
+        if (!entry.is_regular_file(kind) && kind != std::errc::too_many_symbolic_link_levels) continue;
         const std::string extension = entry.path().extension().string();
         if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end()) continue;
         paths.push_back(AssetFile{folder + "/" + entry.path().stem().string(), folder + "/" + entry.path().filename().string()});

@@ -67,7 +67,13 @@ int RunValidation(const AppOptions& options) {
         std::fprintf(stderr, "quorvin: %s\n", error.c_str());
         return 1;
     }
-    const ValidationReport report = ValidateContent(root);
+    ValidationReport report;
+    try {
+        report = ValidateContent(root);
+    } catch (const std::exception& e) {
+        // The checks catch what content throws; this is the last net, still one fault line.
+        report.faults.push_back(ContentFault{root.string(), "", std::string("the check stopped: ") + e.what()});
+    }
     for (const ContentFault& fault : report.faults) std::printf("%s\n", fault.Line().c_str());
     std::printf("%s\n", report.Summary().c_str());
     if (!report.clean()) std::fprintf(stderr, "quorvin: the content under %s has faults\n", root.string().c_str());

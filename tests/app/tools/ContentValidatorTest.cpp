@@ -144,4 +144,64 @@ TEST_F(ContentValidatorTest, TheCommandExitsOneWithAFaultLineAndZeroWhenClean) {
     EXPECT_NE(clean.stdoutText.find("no faults"), std::string::npos);
 }
 
+// Content the game could load but not use, or that used to stop the check: each a fault line naming
+// the file (and the field), and nothing else blamed for it.
+TEST_F(ContentValidatorTest, WhatTheGameCannotOpenIsAFaultOfItsOwnFile) {
+    const auto cut = [](const char* relative, std::uintmax_t size) {
+        return [=](ContentValidatorTest& t) { fs::resize_file(t.assets() / relative, size); };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(ContentValidatorTest&)> breakIt;
+        const char* file;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"font cut short", cut("Fonts/WenQuanYiMicroHei.ttf", 1000), "Fonts/WenQuanYiMicroHei.ttf", "cannot draw"},
+        {"music cut short", cut("Audio/Bgm_Main.ogg", 100), "Audio/Bgm_Main.ogg", "cannot decode"},
+        {"effect cut to its header", cut("Audio/Click.wav", 44), "Audio/Click.wav", "holds no samples"},
+        {"option item root misnamed",
+         [](ContentValidatorTest& t) { t.EditJson("Prefab/Select/select_1_0.json", [](json& j) { j["name"] = "Other"; }); },
+         "Prefab/Select/select_1_0.json", "Other: the root is named 'Other'; the file makes it select_1_0"},
+        {"number beyond a double",
+         [](ContentValidatorTest& t) {
+             std::ofstream(t.assets() / "Prefab/UI/Big.json") << R"({"name": "Big", "position": [1e400, 0, 0]})";
+         },
+         "Prefab/UI/Big.json", "in field \"position\""},
+        {"missing level",
+         [](ContentValidatorTest& t) {
+             for (const char* file : {"Level/Level_2.json", "Select/select_2_0.json", "Select/select_2_1.json"}) {
+                 fs::remove(t.assets() / "Prefab" / file);
+             }
+         },
+         "Config/LevelIDData.xml", "<LevelIDData ID=\"2\">.Info: names level 2, and there is no Prefab/Level/Level_2.json"},
+        {"symlink loop",
+         [](ContentValidatorTest& t) {
+             fs::create_symlink(t.assets() / "Prefab/UI/A.json", t.assets() / "Prefab/UI/A.json");
+         },
+         "Prefab/UI/A.json", "is a symlink loop"},
+        {"symlink out of the root",
+         [](ContentValidatorTest& t) {
+             std::ofstream(t.dir.path() / "Outside.json") << R"({"name": "Outside"})";
+             fs::create_symlink(t.dir.path() / "Outside.json", t.assets() / "Prefab/UI/Outside.json");
+         },
+         "Prefab/UI/Outside.json", "resolves outside the asset root"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(assets());
+        fs::copy(QUORVIN_SOURCE_ASSETS, assets(), fs::copy_options::recursive);
+        c.breakIt(*this);
+        app::ValidationReport report;
+        ASSERT_NO_THROW(report = app::ValidateContent(assets()));
+        const auto mine = std::count_if(report.faults.begin(), report.faults.end(), [&](const app::ContentFault& f) {
+            return f.file == c.file && f.Line().find(c.mentions) != std::string::npos;
+        });
+        EXPECT_EQ(mine, 1) << Lines(report);
+        for (const app::ContentFault& f : report.faults) {
+            EXPECT_EQ(f.file, c.file) << "also blamed: " << f.Line();
+        }
+    }
+}
+
 }  // namespace

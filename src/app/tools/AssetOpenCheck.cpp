@@ -14,13 +14,30 @@
 namespace app {
 namespace {
 
-// Decoding needs the mixer open, not a sound card: the silent driver does when there is none.
-bool MixerOpen(std::string& error) {
-    engine::AudioDevice& device = engine::AudioDevice::Instance();
-    if (device.IsOpen()) return true;
-    if (SDL_getenv("SDL_AUDIODRIVER") == nullptr) SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
-    return device.Open(error);
-}
+// Decoding needs the mixer open, not a sound card: the silent driver does when there is none. A
+// mixer opened here is closed again, so the check leaves the process as it found it.
+class ScopedMixer {
+public:
+    explicit ScopedMixer(std::string& error) {
+        engine::AudioDevice& device = engine::AudioDevice::Instance();
+        if (device.IsOpen()) {
+            open_ = true;
+            return;
+        }
+        if (SDL_getenv("SDL_AUDIODRIVER") == nullptr) SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+        open_ = owned_ = device.Open(error);
+    }
+    ~ScopedMixer() {
+        if (owned_) engine::AudioDevice::Instance().Close();
+    }
+    ScopedMixer(const ScopedMixer&) = delete;
+    ScopedMixer& operator=(const ScopedMixer&) = delete;
+    [[nodiscard]] bool open() const { return open_; }
+
+private:
+    bool open_ = false;
+    bool owned_ = false;
+};
 
 [[nodiscard]] std::string Seconds(double s) {
     char text[32];
@@ -32,7 +49,8 @@ bool MixerOpen(std::string& error) {
 
 void CheckSoundDecodes(const engine::AudioClip& clip, const FaultList& faults) {
     std::string error;
-    if (!MixerOpen(error)) {
+    const ScopedMixer mixer(error);
+    if (!mixer.open()) {
         faults.Add("", "cannot be decoded here: " + error);
         return;
     }

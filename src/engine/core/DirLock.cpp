@@ -11,7 +11,7 @@
 namespace engine::platform {
 namespace {
 
-// What the lock file says about its holder: "process 123 (quorvin)", or as much as is known.
+// What the lock file says about its holder: "process 123 (game)", or as much as is known.
 [[nodiscard]] std::string Holder(int fd) {
     char buffer[32] = {};
     const ssize_t got = ::pread(fd, buffer, sizeof buffer - 1, 0);

@@ -5,7 +5,7 @@
 //
 //   std::string error;
 //   auto lock = engine::platform::DirLock::Acquire(dataDir, error);
-//   if (!lock) return fail(error);   // "data dir /x is in use by process 123 (quorvin) ..."
+//   if (!lock) return fail(error);   // "data dir /x is in use by process 123 (game) ..."
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -46,7 +46,22 @@ public:
         });
     }
 
+    // The report on a fresh copy of the shipped content, broken by `breakIt`.
+    [[nodiscard]] app::ValidationReport Broken(const std::function<void(ContentValidatorTest&)>& breakIt) {
+        fs::remove_all(assets());
+        fs::copy(QUORVIN_SOURCE_ASSETS, assets(), fs::copy_options::recursive);
+        breakIt(*this);
+        return app::ValidateContent(assets());
+    }
+
     testing_support::TempDir dir;
+};
+
+struct BrokenCopy {
+    const char* what;
+    std::function<void(ContentValidatorTest&)> breakIt;
+    const char* file;
+    const char* mentions;
 };
 
 TEST_F(ContentValidatorTest, TheShippedContentIsClean) {
@@ -57,13 +72,7 @@ TEST_F(ContentValidatorTest, TheShippedContentIsClean) {
 }
 
 TEST_F(ContentValidatorTest, EachBrokenCopyNamesItsFileAndField) {
-    struct Case {
-        const char* what;
-        std::function<void(ContentValidatorTest&)> breakIt;
-        const char* file;
-        const char* mentions;
-    };
-    const Case cases[] = {
+    const BrokenCopy cases[] = {
         {"missing option item", [](ContentValidatorTest& t) { fs::remove(t.assets() / "Prefab/Select/select_1_1.json"); },
          "Prefab/Select/select_1_1.json", "select_1_1"},
         {"empty main list", [](ContentValidatorTest& t) { t.EditLevelMake([](json& m) { m["sp_trans_rightList"] = json::array(); }); },
@@ -117,12 +126,9 @@ TEST_F(ContentValidatorTest, EachBrokenCopyNamesItsFileAndField) {
         {"no title", [](ContentValidatorTest& t) { std::ofstream(t.assets() / "Config/LevelData_CN.xml") << "<LevelDatas></LevelDatas>"; },
          "Config/LevelData_CN.xml", "level 1 (position 1) has no title"},
     };
-    for (const Case& c : cases) {
+    for (const BrokenCopy& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(assets());
-        fs::copy(QUORVIN_SOURCE_ASSETS, assets(), fs::copy_options::recursive);
-        c.breakIt(*this);
-        const app::ValidationReport report = app::ValidateContent(assets());
+        const app::ValidationReport report = Broken(c.breakIt);
         const bool named = std::any_of(report.faults.begin(), report.faults.end(), [&](const app::ContentFault& f) {
             return f.file == c.file && f.Line().find(c.mentions) != std::string::npos;
         });
@@ -150,13 +156,7 @@ TEST_F(ContentValidatorTest, WhatTheGameCannotOpenIsAFaultOfItsOwnFile) {
     const auto cut = [](const char* relative, std::uintmax_t size) {
         return [=](ContentValidatorTest& t) { fs::resize_file(t.assets() / relative, size); };
     };
-    struct Case {
-        const char* what;
-        std::function<void(ContentValidatorTest&)> breakIt;
-        const char* file;
-        const char* mentions;
-    };
-    const Case cases[] = {
+    const BrokenCopy cases[] = {
         {"font cut short", cut("Fonts/WenQuanYiMicroHei.ttf", 1000), "Fonts/WenQuanYiMicroHei.ttf", "cannot draw"},
         {"music cut short", cut("Audio/Bgm_Main.ogg", 100), "Audio/Bgm_Main.ogg", "cannot decode"},
         {"effect cut to its header", cut("Audio/Click.wav", 44), "Audio/Click.wav", "holds no samples"},
@@ -187,13 +187,10 @@ TEST_F(ContentValidatorTest, WhatTheGameCannotOpenIsAFaultOfItsOwnFile) {
          },
          "Prefab/UI/Outside.json", "resolves outside the asset root"},
     };
-    for (const Case& c : cases) {
+    for (const BrokenCopy& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(assets());
-        fs::copy(QUORVIN_SOURCE_ASSETS, assets(), fs::copy_options::recursive);
-        c.breakIt(*this);
         app::ValidationReport report;
-        ASSERT_NO_THROW(report = app::ValidateContent(assets()));
+        ASSERT_NO_THROW(report = Broken(c.breakIt));
         const auto mine = std::count_if(report.faults.begin(), report.faults.end(), [&](const app::ContentFault& f) {
             return f.file == c.file && f.Line().find(c.mentions) != std::string::npos;
         });

@@ -31,26 +31,34 @@ void AudioManager::Fields(engine::FieldList& fields) {
         commonAudioClipPaths.clear();
         for (const ClipRef& clip : commonAudioClipList) commonAudioClipPaths.push_back(clip.path);
     }
+    // The music travels as its path too: music that does not load must not fail the scene.
+    if (!bgm_MainPanel.path.empty()) bgmMainPanelPath = bgm_MainPanel.path;
 
     fields.Add("isTest", isTest);
-    fields.Add("bgm_MainPanel", bgm_MainPanel);
+    fields.Add("bgm_MainPanel", bgmMainPanelPath);
     fields.Add("commonAudioClipList", commonAudioClipPaths);
     fields.Add("backgroundMusicVolume", backgroundMusicVolume);
     fields.Add("soundEffectsVolume", soundEffectsVolume);
 }
 
+// A clip that does not load is logged with its field and plays nothing; the game goes on without it.
+AudioManager::ClipRef AudioManager::LoadClip(const std::string& path, const std::string& field) const {
+    ClipRef clip;
+    clip.path = path;
+    if (path.empty()) return clip;  // an empty entry plays nothing
+    std::string error;
+    clip.value = engine::AssetLoader<engine::AudioClip>::Load(path, error);
+    if (!clip.value) engine::Log::Error(node().name() + ": AudioManager." + field + ": " + error);
+    return clip;
+}
+
 void AudioManager::OnFieldsLoaded() {
     engine::RegisterAudioClipKind();
-    commonAudioClipList.assign(commonAudioClipPaths.size(), ClipRef{});
+    bgm_MainPanel = LoadClip(bgmMainPanelPath, "bgm_MainPanel");
+    commonAudioClipList.clear();
     for (std::size_t i = 0; i < commonAudioClipPaths.size(); ++i) {
-        ClipRef& clip = commonAudioClipList[i];
-        clip.path = commonAudioClipPaths[i];
-        if (clip.path.empty()) continue;  // an empty entry plays nothing
-        std::string error;
-        clip.value = engine::AssetLoader<engine::AudioClip>::Load(clip.path, error);
-        if (!clip.value) {
-            engine::Log::Error(node().name() + ": AudioManager.commonAudioClipList[" + std::to_string(i) + "]: " + error);
-        }
+        commonAudioClipList.push_back(
+            LoadClip(commonAudioClipPaths[i], "commonAudioClipList[" + std::to_string(i) + "]"));
     }
 }
 

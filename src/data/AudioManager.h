@@ -71,11 +71,13 @@ private:
     void Subscribe();
     void CreateSources();
     void PlayOnRing(const ClipRef& clip);
+    [[nodiscard]] ClipRef LoadClip(const std::string& path, const std::string& field) const;
 
     static inline AudioManager* instance = nullptr;
 
     // Content names the clips by path; resolved into commonAudioClipList once the fields are set.
     std::vector<std::string> commonAudioClipPaths;
+    std::string bgmMainPanelPath;
     // Sources on this component's own node, which owns them.
     engine::AudioSource* backgroundAudio = nullptr;
     std::array<engine::AudioSource*, kEffectSourceCount> soundEffectsAudio{};

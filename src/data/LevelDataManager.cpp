@@ -9,6 +9,10 @@
 #include "engine/core/Log.h"
 
 namespace quorvin {
+
+// Thousands of levels take a few hundred KiB.
+constexpr std::size_t kMaxCatalogueBytes = 8u << 20;
+
 namespace {
 
 constexpr std::string_view kIdDocument = "LevelIDData";
@@ -71,6 +75,12 @@ void LevelDataManager::LoadLevelData(std::string_view documentName, std::string_
     const ResourcesManager::DocumentPtr document = ResourcesManager::Instance().GetDataAsset(documentName);
     if (!document) return;
 
+    // The parser keeps its own stack, so nesting cannot overflow ours; the size is what is bounded.
+    if (document->text.size() > kMaxCatalogueBytes) {
+        ReportContent(*document, std::to_string(document->text.size()) + " bytes, more than the " +
+                                     std::to_string(kMaxCatalogueBytes) + " a catalogue document may hold; nothing read");
+        return;
+    }
     pugi::xml_document xml;
     // Comments and processing instructions are kept as nodes so that stray content is reported, not hidden.
     const pugi::xml_parse_result parsed =

@@ -5,6 +5,7 @@
 #include "ui/FirstPlayGuide.h"
 #include "ui/LoadPanel.h"
 #include "ui/LoadSceneManager.h"
+#include "ui/SaveNotice.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UISimple.h"
 
@@ -18,6 +19,7 @@ void RegisterUiComponents() {
     registry.Register<SettingsPanel>();
     registry.Register<FirstPlayGuide>();
     registry.Register<EarlyCloseNotice>();
+    registry.Register<SaveNotice>();
 }
 
 }  // namespace quorvin

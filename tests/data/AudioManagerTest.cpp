@@ -221,6 +221,27 @@ TEST_F(Audio, MissingClipsAreReportedWithTheField) {
     EXPECT_FALSE(audio.SoundEffectsAudio(0)->isPlaying());
 }
 
+// Music cut short (as a failed download or a full disk leaves it) is logged with its field and the
+// game plays on without it; the effects are unaffected.
+TEST_F(Audio, DamagedMusicIsLoggedAndTheGamePlaysWithoutIt) {
+    const std::string wav = SilentWav(1.0f);
+    for (const std::size_t kept : {std::size_t{0}, std::size_t{12}, std::size_t{44}}) {
+        SCOPED_TRACE(kept);
+        tw.logs().Clear();
+        engine::Resources::ClearCache();
+        tw.WriteFile("Audio/bgm_main.wav", wav.substr(0, kept));
+        AudioManager& audio = Start("True/True/True");
+        EXPECT_TRUE(LoggedError("Audio: AudioManager.bgm_MainPanel: "));
+        ASSERT_NE(audio.BackgroundAudio(), nullptr);
+        EXPECT_FALSE(static_cast<bool>(audio.BackgroundAudio()->clip));
+        EXPECT_FALSE(audio.BackgroundAudio()->isPlaying());
+        audio.PlaySoundEffect_Coomon(SoundEffects::Click);
+        EXPECT_TRUE(audio.SoundEffectsAudio(0)->isPlaying());
+        tw.world().Destroy(audio.node());
+        tw.Step();
+    }
+}
+
 TEST_F(Audio, ACloneKeepsTheClipList) {
     AudioManager& audio = Start();
     engine::Result<engine::Node*> copy = engine::Clone(audio.node(), tw.world());

@@ -42,9 +42,10 @@ TEST_P(LocatorOperation, LoadsFromItsFolderOrLogsThePath) {
         CopyFixture("pixels_2x1.png", path + ".png");
     } else if (std::string(op.fileExtension) == ".wav") {
         // The smallest PCM WAV: a header and no samples.
-        const unsigned char wav[] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16,
+        // The smallest sound there is: one 16-bit mono sample.
+        const unsigned char wav[] = {'R', 'I', 'F', 'F', 38, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16,
                                      0,   0,   0,   1,   0, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0, 2, 0,
-                                     16,  0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
+                                     16,  0,   'd', 'a', 't', 'a', 2, 0, 0, 0, 0, 0};
         tw.WriteFile(path + ".wav", std::string(reinterpret_cast<const char*>(wav), sizeof(wav)));
     } else {
         tw.WriteFile(path + op.fileExtension, kEmptyTemplate);

@@ -120,9 +120,12 @@ protected:
         level["name"] = "Level_" + std::to_string(number);
         std::ofstream(assets() / ("Prefab/Level/Level_" + std::to_string(number) + ".json")) << level.dump(1);
         for (int i = 0; i < 2 * pairs; ++i) {
-            fs::copy_file(assets() / ("Prefab/Select/select_1_" + std::to_string(i % 2) + ".json"),
-                          assets() / ("Prefab/Select/select_" + std::to_string(number) + "_" + std::to_string(i) + ".json"),
-                          fs::copy_options::overwrite_existing);
+            // Level 1's items under this level's names, their roots named as their files.
+            std::ifstream in(assets() / ("Prefab/Select/select_1_" + std::to_string(i % 2) + ".json"));
+            json item = json::parse(in);
+            const std::string name = "select_" + std::to_string(number) + "_" + std::to_string(i);
+            item["name"] = name;
+            std::ofstream(assets() / ("Prefab/Select/" + name + ".json")) << item.dump(1);
         }
     }
     void WriteCatalogue(int count) {

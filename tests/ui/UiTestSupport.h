@@ -93,8 +93,9 @@ protected:
         tw.WriteFile("Animators/MarkAppear.json", ReadAsset("Animators/MarkAppear.json"));
         // The labels are drawn (and measured) in the shipped font.
         std::filesystem::create_directories(tw.assets() / "Fonts");
-        std::filesystem::create_symlink(std::filesystem::path(QUORVIN_SOURCE_ASSETS) / "Fonts/WenQuanYiMicroHei.ttf",
-                                        tw.assets() / "Fonts/WenQuanYiMicroHei.ttf");
+        // A copy: a symlink out of the asset root is refused like a '..' path.
+        std::filesystem::copy_file(std::filesystem::path(QUORVIN_SOURCE_ASSETS) / "Fonts/WenQuanYiMicroHei.ttf",
+                                   tw.assets() / "Fonts/WenQuanYiMicroHei.ttf");
     }
     ~HudTest() override { testing_support::TearDownGameWorld(tw, kDt); }
 

@@ -20,6 +20,9 @@
 namespace engine {
 class Renderer;
 class World;
+namespace platform {
+class DirLock;
+}
 }  // namespace engine
 
 namespace app {
@@ -72,6 +75,8 @@ private:
     BootFunction boot_;
     std::filesystem::path assetRoot_;
     std::filesystem::path dataDir_;
+    // Held until the App is gone, after everything that writes to the data dir.
+    std::unique_ptr<engine::platform::DirLock> dirLock_;
     int logSink_ = -1;
     // Destroyed in reverse: the world (and its renderer) before the host whose backend it draws on.
     std::unique_ptr<Host> host_;

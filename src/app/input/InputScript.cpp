@@ -107,28 +107,7 @@ bool ParseLine(const std::string& text, ScriptEvent& e, std::string& why) {
 bool InputScript::Parse(const std::string& text, const std::string& sourceName, InputScript& out, std::string& error) {
     out = InputScript{};
     out.source_ = sourceName;
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const auto first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#') continue;
-        ScriptEvent e;
-        e.line = number;
-        std::string why;
-        if (!ParseLine(line, e, why)) {
-            error = sourceName + ":" + std::to_string(number) + ": " + why;
-            return false;
-        }
-        if (!out.events_.empty() && e.t < out.events_.back().t) {
-            error = sourceName + ":" + std::to_string(number) + ": \"t\" goes back in time";
-            return false;
-        }
-        out.events_.push_back(std::move(e));
-    }
-    return true;
+    return out.Open(std::make_unique<std::istringstream>(text), error);
 }
 
 bool InputScript::Load(const std::filesystem::path& file, InputScript& out, std::string& error) {
@@ -139,18 +118,58 @@ bool InputScript::Load(const std::filesystem::path& file, InputScript& out, std:
         error = file.string() + ": not a file; the input script must be a file of JSON lines";
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    auto in = std::make_unique<std::ifstream>(file, std::ios::binary);
+    if (!*in) {
         error = file.string() + ": cannot read the input script";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = file.string() + ": cannot read the input script";
+    out = InputScript{};
+    out.source_ = file.string();
+    return out.Open(std::move(in), error);
+}
+
+bool InputScript::Open(std::unique_ptr<std::istream> in, std::string& error) {
+    in_ = std::move(in);
+    // Every fault is found before the run starts, as if the whole script had been read.
+    for (std::optional<ScriptEvent> e;;) {
+        if (!Read(e, error)) return false;
+        if (!e) break;
+    }
+    in_->clear();
+    in_->seekg(0);
+    line_ = 0;
+    lastTime_.reset();
+    return Read(upcoming_, error);
+}
+
+bool InputScript::Read(std::optional<ScriptEvent>& out, std::string& error) {
+    out.reset();
+    std::string line;
+    while (in_ && std::getline(*in_, line)) {
+        ++line_;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        ScriptEvent e;
+        e.line = line_;
+        std::string why;
+        if (!ParseLine(line, e, why)) {
+            error = source_ + ":" + std::to_string(line_) + ": " + why;
+            return false;
+        }
+        if (lastTime_ && e.t < *lastTime_) {
+            error = source_ + ":" + std::to_string(line_) + ": \"t\" goes back in time";
+            return false;
+        }
+        lastTime_ = e.t;
+        out = std::move(e);
+        return true;
+    }
+    if (in_ && in_->bad()) {
+        error = source_ + ": cannot read the input script";
         return false;
     }
-    return Parse(text.str(), file.string(), out, error);
+    return true;
 }
 
 engine::Node* InputScript::FindByName(engine::World& world, const std::string& name) {
@@ -174,8 +193,9 @@ std::optional<engine::Vec2> InputScript::CanvasCentre(const engine::Node& node) 
 
 bool InputScript::Feed(engine::World& world, double frameTime, std::string& error) {
     engine::InputRouter& router = engine::InputRouter::For(world);
-    while (next_ < events_.size() && events_[next_].t <= frameTime + kTimeEpsilon) {
-        const ScriptEvent& e = events_[next_++];
+    while (upcoming_ && upcoming_->t <= frameTime + kTimeEpsilon) {
+        const ScriptEvent e = std::move(*upcoming_);
+        if (!Advance(error)) return false;
         if (e.phase) {
             router.Push({*e.phase, e.pointerId, e.position});
             continue;

@@ -10,6 +10,7 @@
 #include "data/GameData.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/InputRouter.h"
 #include "flow/GameManager.h"
 #include "level/DragCheck.h"
@@ -306,12 +307,14 @@ bool AutoPlayer::Done() const {
 
 std::string AutoPlayer::SummaryLine(const engine::World& world) const {
     const quorvin::GameData* data = quorvin::GameData::Instance();
+    // The progress it reports is what the player keeps only when it reached the disk.
+    const bool unsaved = engine::PlayerPrefs::IsInstalled() && engine::PlayerPrefs::Get().HasUnsaved();
     char line[256];
     std::snprintf(line, sizeof line,
                   "{\"completed\": %d, \"attempts\": %d, \"failures\": %d, \"levelId\": %d, \"diamonds\": %d, "
-                  "\"seconds\": %.3f}",
+                  "\"seconds\": %.3f, \"unsaved\": %s}",
                   tally_.completed, tally_.attempts, tally_.failures, data != nullptr ? data->LevelID() : 0,
-                  data != nullptr ? data->CoinAllNum() : 0, world.time());
+                  data != nullptr ? data->CoinAllNum() : 0, world.time(), unsaved ? "true" : "false");
     return line;
 }
 

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "app/demo/DemoComponents.h"
+#include "app/tools/AssetOpenCheck.h"
 #include "app/tools/LevelCheck.h"
 #include "data/LevelDataManager.h"
 #include "data/RecordText.h"
@@ -19,6 +20,7 @@
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/TextureResource.h"
 #include "engine/ui/Font.h"
 #include "flow/GameComponents.h"
 #include "flow/GameManager.h"
@@ -34,12 +36,19 @@ namespace fs = std::filesystem;
 void Captured(const std::string& file, ValidationReport& report, const std::function<void()>& check) {
     const std::size_t before = report.faults.size();
     std::vector<engine::LogRecord> records;
+    std::string thrown;
     {
         engine::ScopedLogCapture capture;
-        check();
+        // No content may stop the check: what throws is one more fault of the file.
+        try {
+            check();
+        } catch (const std::exception& e) {
+            thrown = e.what();
+        }
         records = capture.Records();
     }
     const FaultList faults(file, report.faults);
+    if (!thrown.empty()) faults.AddMessage("cannot be checked: " + thrown);
     for (const engine::LogRecord& r : records) {
         if (r.level != engine::LogLevel::Warning && r.level != engine::LogLevel::Error) continue;
         // The same fault in the loader's words names the same field ("sp_trans_wrongList[0] is empty").
@@ -64,8 +73,11 @@ struct AssetFile {
 std::vector<AssetFile> FilesIn(const std::string& folder, const std::vector<std::string>& extensions) {
     std::vector<AssetFile> paths;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(engine::Resources::Root() / folder, ec)) {
-        if (!entry.is_regular_file()) continue;
+    for (fs::directory_iterator it(engine::Resources::Root() / folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
+        // A symlink loop is listed too: loading it then says what it is, in one fault line.
+        std::error_code kind;
+        if (!entry.is_regular_file(kind) && kind != std::errc::too_many_symbolic_link_levels) continue;
         const std::string extension = entry.path().extension().string();
         if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end()) continue;
         paths.push_back(AssetFile{folder + "/" + entry.path().stem().string(), folder + "/" + entry.path().filename().string()});
@@ -89,6 +101,16 @@ void CheckDuplicateIds(const std::string& file, const char* element, ValidationR
             faults.Add(std::string("<") + element + " ID=\"" + id + "\">", "the ID appears again; only the first counts");
         }
     }
+}
+
+[[nodiscard]] std::string LevelTemplateFile(int level) {
+    return "Prefab/Level/" + quorvin::GameManager::LevelTemplateName(level) + ".json";
+}
+
+[[nodiscard]] bool LevelTemplateExists(int level) {
+    std::string error;
+    return engine::Resources::FindFile("Prefab/Level/" + quorvin::GameManager::LevelTemplateName(level), {".json"}, error)
+        .has_value();
 }
 
 // The catalogue: positions 1..N without a gap, each naming a level number with a title in both
@@ -127,6 +149,12 @@ std::vector<int> CheckCatalogue(ValidationReport& report) {
             idFaults.Add(field + ".Info", "'" + entry.LevelStr() + "' is not a level number");
             continue;
         }
+        if (!LevelTemplateExists(level)) {
+            // The entry is what is wrong: titles and a template for a level nobody made are not.
+            idFaults.Add(field + ".Info", "names level " + std::to_string(level) + ", and there is no " +
+                                              LevelTemplateFile(level));
+            continue;
+        }
         levels.push_back(level);
         for (const auto* titles : {&english, &chinese}) {
             const std::string titleFile = titles == &english ? "Config/LevelData.xml" : "Config/LevelData_CN.xml";
@@ -142,14 +170,20 @@ std::vector<int> CheckCatalogue(ValidationReport& report) {
     return levels;
 }
 
+// `open`, when given, then uses what loaded as the game will (decodes it, draws with it).
 template <typename T>
-void CheckKind(const std::string& folder, const std::vector<std::string>& extensions, ValidationReport& report) {
+void CheckKind(const std::string& folder, const std::vector<std::string>& extensions, ValidationReport& report,
+               const std::function<void(const std::shared_ptr<const T>&, const FaultList&)>& open = nullptr) {
     for (const AssetFile& asset : FilesIn(folder, extensions)) {
         ++report.assets;
         std::string error;
         Captured(asset.file, report, [&] {
-            if (!engine::AssetLoader<T>::Load(asset.resource, error)) {
-                FaultList(asset.file, report.faults).AddMessage(error.empty() ? "does not load" : error);
+            const FaultList faults(asset.file, report.faults);
+            const std::shared_ptr<const T> loaded = engine::AssetLoader<T>::Load(asset.resource, error);
+            if (!loaded) {
+                faults.AddMessage(error.empty() ? "does not load" : error);
+            } else if (open) {
+                open(loaded, faults);
             }
         });
     }
@@ -240,8 +274,10 @@ ValidationReport ValidateContent(const fs::path& assetRoot) {
     CheckUnreached(onDisk, listed, itemsUsed, report);
     CheckKind<engine::SkeletonData>("Skeletons", {".json"}, report);
     CheckKind<engine::AnimatorController>("Animators", {".json"}, report);
-    CheckKind<engine::AudioClip>("Audio", {".wav", ".ogg"}, report);
-    CheckKind<engine::Font>("Fonts", {".ttf", ".otf"}, report);
+    CheckKind<engine::AudioClip>("Audio", {".wav", ".ogg"}, report,
+                                 [](const auto& clip, const FaultList& faults) { CheckSoundDecodes(*clip, faults); });
+    CheckKind<engine::Font>("Fonts", {".ttf", ".otf"}, report, CheckFontDraws);
+    CheckKind<engine::Texture>("Tex", {".png"}, report);
     CheckKind<engine::Template>("Scenes", {".json"}, report);
     CheckKind<engine::Template>("Prefab/UI", {".json"}, report);
     return report;

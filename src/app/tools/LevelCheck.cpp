@@ -294,7 +294,14 @@ void CheckOptionItem(const std::string& name, engine::World& world, ValidationRe
         return;
     }
     engine::Result<engine::Node*> made = engine::Instantiate(*item, world);
-    if (!made) faults.AddMessage(made.error());
+    if (!made) {
+        faults.AddMessage(made.error());
+        return;
+    }
+    // A root named otherwise than its file is an authoring slip: the log and dumps would name another item.
+    if (made.value()->name() != name) {
+        faults.Add(made.value()->name(), "the root is named '" + made.value()->name() + "'; the file makes it " + name);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "data/StringManager.h"
 #include "engine/prefs/Prefs.h"
 #include "app/tools/ServiceClockDriver.h"
+#include "app/tools/UnsavedCheck.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 
@@ -37,6 +38,8 @@ bool InstallTools(App& app, std::shared_ptr<services::ManualClock> serviceClock,
         }
         data->SetLevelID(*o.startLevel);
     }
+    // First, so that the summaries after it say whether the last change was saved.
+    if (o.headless) app.AddObserver(std::make_unique<UnsavedCheck>());
     if (o.watch) app.AddObserver(std::make_unique<LevelWatcher>(app.assetRoot()));
     if (serviceClock) app.AddObserver(std::make_unique<ServiceClockDriver>(std::move(serviceClock)));
     if (o.events) {
@@ -64,7 +67,13 @@ int RunValidation(const AppOptions& options) {
         std::fprintf(stderr, "quorvin: %s\n", error.c_str());
         return 1;
     }
-    const ValidationReport report = ValidateContent(root);
+    ValidationReport report;
+    try {
+        report = ValidateContent(root);
+    } catch (const std::exception& e) {
+        // The checks catch what content throws; this is the last net, still one fault line.
+        report.faults.push_back(ContentFault{root.string(), "", std::string("the check stopped: ") + e.what()});
+    }
     for (const ContentFault& fault : report.faults) std::printf("%s\n", fault.Line().c_str());
     std::printf("%s\n", report.Summary().c_str());
     if (!report.clean()) std::fprintf(stderr, "quorvin: the content under %s has faults\n", root.string().c_str());

@@ -67,6 +67,11 @@ bool ReadWav(const std::vector<std::uint8_t>& b, int& rate, int& channels,
                 return false;
             }
             frames = available / blockAlign;
+            if (frames == 0) {
+                // A file cut right after its header: nothing to play.
+                problem = "the data chunk holds no samples (it declares " + std::to_string(size) + " bytes)";
+                return false;
+            }
             return true;
         }
         at = body + size + (size & 1u);

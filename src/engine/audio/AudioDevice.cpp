@@ -154,6 +154,25 @@ std::unique_ptr<PitchedChunk> Resample(const Mix_Chunk& source, float pitch) {
 
 }  // namespace
 
+double AudioDevice::Decode(const AudioClip& clip, std::string& error) const {
+    if (!open_) {
+        error = "audio: " + clip.name() + ": cannot decode without an audio device";
+        return -1.0;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes_.data(), static_cast<int>(clip.bytes_.size()));
+    const ChunkPtr chunk(rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr);
+    if (!chunk) {
+        error = "audio: " + clip.name() + ": cannot decode: " + Mix_GetError();
+        return -1.0;
+    }
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    const double bytesPerSecond = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    return bytesPerSecond > 0.0 ? static_cast<double>(chunk->alen) / bytesPerSecond : 0.0;
+}
+
 bool AudioDevice::Play(int channel, const AudioClip& clip, bool loop, float volume, float pitch) {
     if (!open_ || channel < 0) return true;
     if (channel >= mixerChannels_) mixerChannels_ = Mix_AllocateChannels(channel + 1);

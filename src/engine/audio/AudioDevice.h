@@ -26,6 +26,9 @@ public:
     // Starts `clip` on the channel, replacing what it played. False (logged) when the clip cannot
     // be decoded; true and silent when the device is closed.
     bool Play(int channel, const AudioClip& clip, bool loop, float volume, float pitch);
+    // Decodes `clip` in full as Play would, without playing it: the seconds of sound it holds, or
+    // a negative number with `error` set. Needs the device open (any driver, the dummy one too).
+    [[nodiscard]] double Decode(const AudioClip& clip, std::string& error) const;
     void Pause(int channel);
     void Resume(int channel);
     void Halt(int channel);

@@ -40,6 +40,24 @@ std::string Printable(std::string_view path) {
     return out;
 }
 
+// A symlink under the root may point anywhere: what it resolves to must lie under the root too,
+// as a path with '..' would have to.
+bool ResolvesInside(const std::filesystem::path& file, const std::filesystem::path& root, std::string& reason) {
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(file, ec);
+    const std::filesystem::path realRoot = ec ? std::filesystem::path() : std::filesystem::canonical(root, ec);
+    if (ec) {
+        reason = "cannot be resolved: " + ec.message();
+        return false;
+    }
+    const std::filesystem::path inside = real.lexically_relative(realRoot);
+    if (inside.empty() || *inside.begin() == "..") {
+        reason = "resolves outside the asset root, to " + real.string();
+        return false;
+    }
+    return true;
+}
+
 std::shared_ptr<const TextDocument> LoadText(const std::filesystem::path& file, const std::string& path,
                                              std::string& error) {
     auto doc = std::make_shared<TextDocument>();
@@ -181,7 +199,17 @@ std::optional<std::filesystem::path> Resources::FindFile(std::string_view path,
     for (const std::string& ext : extensions) {
         std::filesystem::path file = root / (std::string(path) + ext);
         std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) return file;
+        if (std::filesystem::is_regular_file(file, ec)) {
+            if (!ResolvesInside(file, root, reason)) {
+                error = "refused resource path '" + Printable(path) + "': it " + reason;
+                return std::nullopt;
+            }
+            return file;
+        }
+        if (ec == std::errc::too_many_symbolic_link_levels) {
+            error = "refused resource path '" + Printable(path) + "': " + file.string() + " is a symlink loop";
+            return std::nullopt;
+        }
         tried += tried.empty() ? ext : ", " + ext;
     }
     error = "no file for '" + std::string(path) + "' under " + root.string() + " (tried " + tried + ")";

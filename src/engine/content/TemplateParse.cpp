@@ -10,6 +10,10 @@ namespace engine {
 
 using nlohmann::json;
 
+// Far beyond any scene or level (they nest a dozen levels), far below what the stack takes.
+constexpr std::size_t kMaxTemplateDepth = 256;
+constexpr std::size_t kMaxTemplateBytes = 16u << 20;
+
 // Walks the JSON once, converting every value for its field's kind. A throwaway instance of each
 // component type supplies the field list, and is kept until references are checked against it.
 class TemplateParser {
@@ -17,14 +21,36 @@ public:
     explicit TemplateParser(std::string source) { result_->source_ = std::move(source); }
 
     Result<TemplatePtr> Run(std::string_view text) {
+        if (text.size() > kMaxTemplateBytes) {
+            return Fail(result_->source_ + ": " + std::to_string(text.size()) + " bytes, more than the " +
+                        std::to_string(kMaxTemplateBytes) + " a template may hold");
+        }
         json document;
+        // The walk below recurses once per level of "children": the nesting is bounded before it
+        // runs, and the last key read names the field a bad number stands in.
+        std::size_t depth = 0;
+        std::string lastKey;
+        const json::parser_callback_t watch = [&](int, json::parse_event_t event, json& parsed) {
+            if (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) {
+                if (++depth > kMaxTemplateDepth) throw TooDeep{};
+            } else if (event == json::parse_event_t::object_end || event == json::parse_event_t::array_end) {
+                --depth;
+            } else if (event == json::parse_event_t::key) {
+                lastKey = parsed.get<std::string>();
+            }
+            return true;
+        };
         try {
-            document = json::parse(text.begin(), text.end());
+            document = json::parse(text.begin(), text.end(), watch);
+        } catch (const TooDeep&) {
+            return Fail(result_->source_ + ": nested deeper than " + std::to_string(kMaxTemplateDepth) +
+                        " levels (objects and arrays) under \"" + lastKey + "\"; nothing loaded");
         } catch (const json::parse_error& e) {
             return Fail(MalformedMessage(text, e));
         } catch (const json::exception& e) {
             // A number beyond a double ("1e400") is reported as out_of_range, not as a parse error.
-            return Fail(result_->source_ + ": malformed JSON: " + WithoutPrefix(e.what()));
+            return Fail(result_->source_ + ": malformed JSON" + (lastKey.empty() ? "" : " in field \"" + lastKey + "\"") +
+                        ": " + WithoutPrefix(e.what()));
         }
         if (!document.is_object()) return Fail(result_->source_ + ": the template must be a JSON object (its root node)");
         try {
@@ -38,6 +64,8 @@ public:
     }
 
 private:
+    struct TooDeep {};
+
     struct PendingRef {
         int node;
         std::size_t component;

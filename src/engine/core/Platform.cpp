@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #ifdef __EMSCRIPTEN__
@@ -48,7 +50,9 @@ bool EnsurePrivateDirectory(const std::filesystem::path& dir, std::string& error
         return false;
     }
     if (::chmod(dir.c_str(), 0700) != 0) {
-        error = "cannot restrict data dir " + dir.string() + " to its owner";
+        const int why = errno;
+        error = why == EROFS ? "data dir " + dir.string() + " is on a read-only file system; saving needs a writable one"
+                             : "cannot restrict data dir " + dir.string() + " to its owner: " + std::strerror(why);
         return false;
     }
     return true;

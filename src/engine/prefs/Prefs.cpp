@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <climits>
 #include <optional>
 #include <utility>
@@ -124,6 +125,27 @@ struct Entry {
     return entry;
 }
 
+// A read sees the newest kept write of its key before the file.
+[[nodiscard]] Entry Pending(const prefs_detail::Change& change) {
+    using Kind = prefs_detail::Change::Kind;
+    Entry entry;
+    if (change.kind == Kind::String) {
+        entry.kind = EntryKind::String;
+        entry.text = change.text;
+    } else if (change.kind == Kind::Int) {
+        entry.kind = EntryKind::Int;
+        entry.isInteger = true;
+        entry.integer = change.number;
+    }
+    return entry;
+}
+
+[[nodiscard]] Entry Find(sqlite3* db, sqlite3_stmt* select, const prefs_detail::UnsavedChanges& unsaved,
+                         std::string_view key) {
+    if (const prefs_detail::Change* change = unsaved.Decides(key)) return Pending(*change);
+    return Lookup(db, select, key);
+}
+
 }  // namespace
 
 struct Prefs::Attempt {
@@ -244,12 +266,12 @@ bool Prefs::Initialise(bool inMemory, std::string& reason, int& code) {
 }
 
 std::string Prefs::GetString(std::string_view key) const {
-    Entry entry = Lookup(connection_.get(), select_.get(), key);
+    Entry entry = Find(connection_.get(), select_.get(), unsaved_, key);
     return entry.kind == EntryKind::String ? std::move(entry.text) : std::string();
 }
 
 int Prefs::GetInt(std::string_view key) const {
-    const Entry entry = Lookup(connection_.get(), select_.get(), key);
+    const Entry entry = Find(connection_.get(), select_.get(), unsaved_, key);
     if (entry.kind != EntryKind::Int) return 0;
     if (!entry.isInteger || entry.integer < INT_MIN || entry.integer > INT_MAX) {
         // Only a hand-edited file gets here; say so rather than return a truncated number.
@@ -261,44 +283,136 @@ int Prefs::GetInt(std::string_view key) const {
 }
 
 bool Prefs::HasKey(std::string_view key) const {
-    const EntryKind kind = Lookup(connection_.get(), select_.get(), key).kind;
+    const EntryKind kind = Find(connection_.get(), select_.get(), unsaved_, key).kind;
     return kind == EntryKind::String || kind == EntryKind::Int;
 }
 
 bool Prefs::SetString(std::string_view key, std::string_view value) {
-    const sqlite::StatementUse use(upsert_.get());
-    const bool bound = BindText(upsert_.get(), 1, key) && BindText(upsert_.get(), 2, kKindString) &&
-                       BindText(upsert_.get(), 3, value);
-    return Write(upsert_.get(), bound, "write", key);
+    return Commit({prefs_detail::Change::Kind::String, std::string(key), std::string(value), 0});
 }
 
 bool Prefs::SetInt(std::string_view key, int value) {
-    const sqlite::StatementUse use(upsert_.get());
-    const bool bound = BindText(upsert_.get(), 1, key) && BindText(upsert_.get(), 2, kKindInt) &&
-                       sqlite3_bind_int64(upsert_.get(), 3, value) == SQLITE_OK;
-    return Write(upsert_.get(), bound, "write", key);
+    return Commit({prefs_detail::Change::Kind::Int, std::string(key), {}, value});
 }
 
 bool Prefs::DeleteKey(std::string_view key) {
-    const sqlite::StatementUse use(delete_.get());
-    return Write(delete_.get(), BindText(delete_.get(), 1, key), "delete", key);
+    return Commit({prefs_detail::Change::Kind::Delete, std::string(key), {}, 0});
 }
 
-bool Prefs::DeleteAll() {
-    const sqlite::StatementUse use(deleteAll_.get());
-    return Write(deleteAll_.get(), true, "delete all entries", std::nullopt);
+bool Prefs::DeleteAll() { return Commit({prefs_detail::Change::Kind::DeleteAll, {}, {}, 0}); }
+
+bool Prefs::Commit(prefs_detail::Change change) {
+    // Kept writes go first, so the file always moves through the changes in the order made.
+    if (!RetryUnsaved()) {
+        unsaved_.Add(std::move(change));
+        return false;
+    }
+    std::string cause;
+    if (Apply(change, cause)) return true;
+    const std::string what = change.kind == prefs_detail::Change::Kind::DeleteAll ? "delete all entries"
+                             : change.kind == prefs_detail::Change::Kind::Delete ? "delete " + Quoted(change.key)
+                                                                                 : "write " + Quoted(change.key);
+    Log::Error("prefs: cannot " + what + ": " + cause + "; it is kept and tried again");
+    unsavedReason_ = cause;
+    failedAttempts_ = 1;
+    unsaved_.Add(std::move(change));
+    return false;
 }
 
-bool Prefs::Write(sqlite3_stmt* statement, bool bound, std::string_view verb, std::optional<std::string_view> key) {
+bool Prefs::RetryUnsaved() {
+    if (unsaved_.empty()) return true;
+    std::string cause;
+    std::error_code ec;
+    if (!file_.empty() && !std::filesystem::exists(file_, ec) && !Rebuild(cause)) {
+        unsavedReason_ = cause;
+        ++failedAttempts_;
+        return false;
+    }
+    while (!unsaved_.empty()) {
+        if (!Apply(unsaved_.front(), cause)) {
+            unsavedReason_ = cause;
+            ++failedAttempts_;
+            return false;
+        }
+        unsaved_.PopFront();
+    }
+    Log::Info("prefs: the kept writes are saved (after " + std::to_string(failedAttempts_) + " failed attempt(s))");
+    unsavedReason_.clear();
+    failedAttempts_ = 0;
+    return true;
+}
+
+bool Prefs::Apply(const prefs_detail::Change& change, std::string& cause) {
+    using Kind = prefs_detail::Change::Kind;
+    // SQLite writes on into a removed file's open pages without a word: look before each write.
+    std::error_code ec;
+    if (!file_.empty() && !std::filesystem::exists(file_, ec)) {
+        cause = FailureCause();
+        return false;
+    }
+    sqlite3_stmt* statement = change.kind == Kind::DeleteAll ? deleteAll_.get()
+                              : change.kind == Kind::Delete  ? delete_.get()
+                                                             : upsert_.get();
+    const sqlite::StatementUse use(statement);
+    bool bound = true;
+    if (change.kind != Kind::DeleteAll) bound = BindText(statement, 1, change.key);
+    if (change.kind == Kind::String) {
+        bound = bound && BindText(statement, 2, kKindString) && BindText(statement, 3, change.text);
+    } else if (change.kind == Kind::Int) {
+        bound = bound && BindText(statement, 2, kKindInt) && sqlite3_bind_int64(statement, 3, change.number) == SQLITE_OK;
+    }
     // In autocommit mode the step that returns DONE has committed: nothing is left pending.
     if (bound && sqlite3_step(statement) == SQLITE_DONE) {
         if (commitHook_) commitHook_();
         return true;
     }
-    std::string message = "prefs: cannot " + std::string(verb);
-    if (key) message += " " + Quoted(*key);
-    Log::Error(message + ": " + sqlite::ErrorText(connection_.get()));
+    cause = FailureCause();
     return false;
+}
+
+std::string Prefs::FailureCause() const {
+    sqlite3* db = connection_.get();
+    const int code = sqlite3_extended_errcode(db);
+    const int os = sqlite3_system_errno(db);
+    const std::string detail = " (" + sqlite::ErrorText(db) + ")";
+    const std::filesystem::path dir = file_.parent_path();
+    std::error_code ec;
+    if (!file_.empty() && !std::filesystem::exists(dir, ec)) return "the data dir " + dir.string() + " was removed";
+    if (!file_.empty() && !std::filesystem::exists(file_, ec)) return "the store " + file_.string() + " was removed";
+    if ((code & 0xff) == SQLITE_FULL || os == ENOSPC) return "the disk is full" + detail;
+    if (os == EROFS) return "the file system of " + dir.string() + " is read-only" + detail;
+    if ((code & 0xff) == SQLITE_READONLY) return "the store cannot be written" + detail;
+    return sqlite::ErrorText(db);
+}
+
+bool Prefs::Rebuild(std::string& cause) {
+    std::string error;
+    if (!platform::EnsurePrivateDirectory(file_.parent_path(), error)) {
+        cause = "the data dir " + file_.parent_path().string() + " was removed, and " + error;
+        return false;
+    }
+    Attempt fresh = TryOpen(file_, false);
+    if (!fresh.prefs) {
+        cause = "the data dir was removed, and a new store cannot be started: " + fresh.reason;
+        return false;
+    }
+    // The removed file is still open here: everything it held goes into the new one.
+    sqlite3_backup* copy = sqlite3_backup_init(fresh.prefs->connection_.get(), "main", connection_.get(), "main");
+    const int stepped = copy != nullptr ? sqlite3_backup_step(copy, -1) : SQLITE_ERROR;
+    const int finished = copy != nullptr ? sqlite3_backup_finish(copy) : SQLITE_ERROR;
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
+        cause = "the data dir was removed, and copying the store into a new one failed: " +
+                sqlite::ErrorText(fresh.prefs->connection_.get());
+        return false;
+    }
+    // The new connection and its statements take over; the old ones close with `fresh`.
+    std::swap(connection_, fresh.prefs->connection_);
+    std::swap(select_, fresh.prefs->select_);
+    std::swap(upsert_, fresh.prefs->upsert_);
+    std::swap(delete_, fresh.prefs->delete_);
+    std::swap(deleteAll_, fresh.prefs->deleteAll_);
+    Log::Warning("prefs: the data dir was removed while playing; the store was rebuilt at " + file_.string());
+    return true;
 }
 
 }  // namespace engine

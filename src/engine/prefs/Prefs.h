@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/prefs/Sqlite.h"
+#include "engine/prefs/UnsavedChanges.h"
 
 namespace engine {
 
@@ -42,13 +43,22 @@ public:
     [[nodiscard]] int GetInt(std::string_view key) const;
     [[nodiscard]] bool HasKey(std::string_view key) const;
 
-    // Each write is its own committed transaction. A write that did not happen returns false
-    // and is logged as an error with the key and SQLite's message. Setting a key that holds the
-    // other kind replaces the entry.
+    // Each write is its own committed transaction. Setting a key that holds the other kind
+    // replaces the entry. A write that cannot be committed (a full disk, a removed data dir)
+    // returns false and is kept, in order, to be tried again before the next write and at each
+    // RetryUnsaved; reads see it meanwhile. The first failure is logged with the key and its cause.
     bool SetString(std::string_view key, std::string_view value);
     bool SetInt(std::string_view key, int value);
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
+
+    // True while a write is kept unsaved.
+    [[nodiscard]] bool HasUnsaved() const { return !unsaved_.empty(); }
+    // Why the oldest unsaved write failed ("the disk is full", "the data dir ... was removed").
+    [[nodiscard]] const std::string& UnsavedReason() const { return unsavedReason_; }
+    // Tries the kept writes again, oldest first; true when none is left. A store whose data dir
+    // was removed is first rebuilt there with everything it held.
+    bool RetryUnsaved();
 
     // Called after each committed write (not after a failed one). The browser host copies the
     // data dir to the page's persistent storage from here; the desktop needs nothing.
@@ -61,8 +71,12 @@ private:
     struct Attempt;
     [[nodiscard]] static Attempt TryOpen(const std::filesystem::path& file, bool inMemory);
     [[nodiscard]] bool Initialise(bool inMemory, std::string& reason, int& code);
-    [[nodiscard]] bool Write(sqlite3_stmt* statement, bool bound, std::string_view verb,
-                             std::optional<std::string_view> key);
+    // One change, committed or not; `cause` names why not.
+    [[nodiscard]] bool Apply(const prefs_detail::Change& change, std::string& cause);
+    [[nodiscard]] bool Commit(prefs_detail::Change change);
+    [[nodiscard]] std::string FailureCause() const;
+    // After the data dir was removed: the same entries in a new file at the same place.
+    [[nodiscard]] bool Rebuild(std::string& cause);
 
     std::filesystem::path file_;
     std::function<void()> commitHook_;
@@ -72,6 +86,9 @@ private:
     sqlite::Statement upsert_;
     sqlite::Statement delete_;
     sqlite::Statement deleteAll_;
+    prefs_detail::UnsavedChanges unsaved_;
+    std::string unsavedReason_;
+    int failedAttempts_ = 0;
 };
 
 }  // namespace engine

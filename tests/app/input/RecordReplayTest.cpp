@@ -126,6 +126,17 @@ TEST(RecordReplay, RecordedWindowPlayReplaysHeadlessFrameForFrame) {
     EXPECT_FALSE(Frame(dir.path() / "replay", 16).rgba == Frame(dir.path() / "untouched", 16).rgba);
 }
 
+// What the script holds, read to its end.
+std::vector<app::ScriptEvent> Events(app::InputScript& script) {
+    std::vector<app::ScriptEvent> events;
+    std::string error;
+    while (script.upcoming()) {
+        events.push_back(*script.upcoming());
+        if (!script.Advance(error)) ADD_FAILURE() << error;
+    }
+    return events;
+}
+
 TEST(InputScript, ReadsEventsAndTapsAndNamesTheLineOfAnError) {
     app::InputScript script;
     std::string error;
@@ -134,10 +145,11 @@ TEST(InputScript, ReadsEventsAndTapsAndNamesTheLineOfAnError) {
                                         "{\"t\": 3.0, \"tap\": \"StartBtn\"}\n",
                                         "play.jsonl", script, error))
         << error;
-    ASSERT_EQ(script.events().size(), 3u);
-    EXPECT_EQ(script.events()[1].pointerId, 2);
-    EXPECT_EQ(script.events()[1].position, engine::Vec2(560, 1500));
-    EXPECT_EQ(script.events()[2].tap, "StartBtn");
+    const std::vector<app::ScriptEvent> events = Events(script);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1].pointerId, 2);
+    EXPECT_EQ(events[1].position, engine::Vec2(560, 1500));
+    EXPECT_EQ(events[2].tap, "StartBtn");
 
     struct Case {
         const char* text;
@@ -184,11 +196,12 @@ TEST(InputRecorder, LinesReadBackToTheSameEvents) {
     app::InputScript script;
     std::string error;
     ASSERT_TRUE(app::InputScript::Parse(line, "r.jsonl", script, error)) << error;
-    ASSERT_EQ(script.events().size(), 1u);
-    EXPECT_EQ(script.events()[0].t, t);
-    EXPECT_EQ(script.events()[0].position, e.position);
-    EXPECT_EQ(script.events()[0].pointerId, 3);
-    EXPECT_EQ(*script.events()[0].phase, engine::PointerPhase::Drag);
+    const std::vector<app::ScriptEvent> events = Events(script);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].t, t);
+    EXPECT_EQ(events[0].position, e.position);
+    EXPECT_EQ(events[0].pointerId, 3);
+    EXPECT_EQ(*events[0].phase, engine::PointerPhase::Drag);
 }
 
 }  // namespace

@@ -46,7 +46,22 @@ public:
         });
     }
 
+    // The report on a fresh copy of the shipped content, broken by `breakIt`.
+    [[nodiscard]] app::ValidationReport Broken(const std::function<void(ContentValidatorTest&)>& breakIt) {
+        fs::remove_all(assets());
+        fs::copy(QUORVIN_SOURCE_ASSETS, assets(), fs::copy_options::recursive);
+        breakIt(*this);
+        return app::ValidateContent(assets());
+    }
+
     testing_support::TempDir dir;
+};
+
+struct BrokenCopy {
+    const char* what;
+    std::function<void(ContentValidatorTest&)> breakIt;
+    const char* file;
+    const char* mentions;
 };
 
 TEST_F(ContentValidatorTest, TheShippedContentIsClean) {
@@ -57,13 +72,7 @@ TEST_F(ContentValidatorTest, TheShippedContentIsClean) {
 }
 
 TEST_F(ContentValidatorTest, EachBrokenCopyNamesItsFileAndField) {
-    struct Case {
-        const char* what;
-        std::function<void(ContentValidatorTest&)> breakIt;
-        const char* file;
-        const char* mentions;
-    };
-    const Case cases[] = {
+    const BrokenCopy cases[] = {
         {"missing option item", [](ContentValidatorTest& t) { fs::remove(t.assets() / "Prefab/Select/select_1_1.json"); },
          "Prefab/Select/select_1_1.json", "select_1_1"},
         {"empty main list", [](ContentValidatorTest& t) { t.EditLevelMake([](json& m) { m["sp_trans_rightList"] = json::array(); }); },
@@ -129,12 +138,9 @@ TEST_F(ContentValidatorTest, EachBrokenCopyNamesItsFileAndField) {
         {"no title", [](ContentValidatorTest& t) { std::ofstream(t.assets() / "Config/LevelData_CN.xml") << "<LevelDatas></LevelDatas>"; },
          "Config/LevelData_CN.xml", "level 1 (position 1) has no title"},
     };
-    for (const Case& c : cases) {
+    for (const BrokenCopy& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(assets());
-        fs::copy(QUORVIN_SOURCE_ASSETS, assets(), fs::copy_options::recursive);
-        c.breakIt(*this);
-        const app::ValidationReport report = app::ValidateContent(assets());
+        const app::ValidationReport report = Broken(c.breakIt);
         const bool named = std::any_of(report.faults.begin(), report.faults.end(), [&](const app::ContentFault& f) {
             return f.file == c.file && f.Line().find(c.mentions) != std::string::npos;
         });
@@ -154,6 +160,57 @@ TEST_F(ContentValidatorTest, TheCommandExitsOneWithAFaultLineAndZeroWhenClean) {
     const auto clean = testing_support::RunQuorvin("--validate", dir.path());
     EXPECT_EQ(clean.exitCode, 0) << clean.stdoutText << clean.stderrText;
     EXPECT_NE(clean.stdoutText.find("no faults"), std::string::npos);
+}
+
+// Content the game could load but not use, or that used to stop the check: each a fault line naming
+// the file (and the field), and nothing else blamed for it.
+TEST_F(ContentValidatorTest, WhatTheGameCannotOpenIsAFaultOfItsOwnFile) {
+    const auto cut = [](const char* relative, std::uintmax_t size) {
+        return [=](ContentValidatorTest& t) { fs::resize_file(t.assets() / relative, size); };
+    };
+    const BrokenCopy cases[] = {
+        {"font cut short", cut("Fonts/WenQuanYiMicroHei.ttf", 1000), "Fonts/WenQuanYiMicroHei.ttf", "cannot draw"},
+        {"music cut short", cut("Audio/Bgm_Main.ogg", 100), "Audio/Bgm_Main.ogg", "cannot decode"},
+        {"effect cut to its header", cut("Audio/Click.wav", 44), "Audio/Click.wav", "holds no samples"},
+        {"option item root misnamed",
+         [](ContentValidatorTest& t) { t.EditJson("Prefab/Select/select_1_0.json", [](json& j) { j["name"] = "Other"; }); },
+         "Prefab/Select/select_1_0.json", "Other: the root is named 'Other'; the file makes it select_1_0"},
+        {"number beyond a double",
+         [](ContentValidatorTest& t) {
+             std::ofstream(t.assets() / "Prefab/UI/Big.json") << R"({"name": "Big", "position": [1e400, 0, 0]})";
+         },
+         "Prefab/UI/Big.json", "in field \"position\""},
+        {"missing level",
+         [](ContentValidatorTest& t) {
+             for (const char* file : {"Level/Level_2.json", "Select/select_2_0.json", "Select/select_2_1.json"}) {
+                 fs::remove(t.assets() / "Prefab" / file);
+             }
+         },
+         "Config/LevelIDData.xml", "<LevelIDData ID=\"2\">.Info: names level 2, and there is no Prefab/Level/Level_2.json"},
+        {"symlink loop",
+         [](ContentValidatorTest& t) {
+             fs::create_symlink(t.assets() / "Prefab/UI/A.json", t.assets() / "Prefab/UI/A.json");
+         },
+         "Prefab/UI/A.json", "is a symlink loop"},
+        {"symlink out of the root",
+         [](ContentValidatorTest& t) {
+             std::ofstream(t.dir.path() / "Outside.json") << R"({"name": "Outside"})";
+             fs::create_symlink(t.dir.path() / "Outside.json", t.assets() / "Prefab/UI/Outside.json");
+         },
+         "Prefab/UI/Outside.json", "resolves outside the asset root"},
+    };
+    for (const BrokenCopy& c : cases) {
+        SCOPED_TRACE(c.what);
+        app::ValidationReport report;
+        ASSERT_NO_THROW(report = Broken(c.breakIt));
+        const auto mine = std::count_if(report.faults.begin(), report.faults.end(), [&](const app::ContentFault& f) {
+            return f.file == c.file && f.Line().find(c.mentions) != std::string::npos;
+        });
+        EXPECT_EQ(mine, 1) << Lines(report);
+        for (const app::ContentFault& f : report.faults) {
+            EXPECT_EQ(f.file, c.file) << "also blamed: " << f.Line();
+        }
+    }
 }
 
 }  // namespace

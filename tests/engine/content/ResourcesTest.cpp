@@ -54,6 +54,26 @@ TEST(Resources, RefusedPathIsLoggedAndLoadsNothingEvenWhenTheFileExists) {
     EXPECT_NE(Resources::Load<engine::TextDocument>("Inside/Secret"), nullptr);
 }
 
+// Symlinks are followed only while they stay under the root: one leading out is refused like '..',
+// and a loop is one clear refusal instead of a thrown error.
+TEST(Resources, SymlinksOutOfTheRootAndLoopsAreRefused) {
+    TestWorld tw;
+    TempDir outside;
+    const auto secret = outside.Write("Secret.json", R"({"name": "Secret"})");
+    tw.WriteFile("Prefab/Real.json", R"({"name": "Real"})");
+    std::filesystem::create_symlink(secret, tw.assets() / "Prefab/Escape.json");
+    std::filesystem::create_symlink(tw.assets() / "Prefab/Real.json", tw.assets() / "Prefab/Alias.json");
+    std::filesystem::create_symlink(tw.assets() / "Prefab/LoopB.json", tw.assets() / "Prefab/LoopA.json");
+    std::filesystem::create_symlink(tw.assets() / "Prefab/LoopA.json", tw.assets() / "Prefab/LoopB.json");
+
+    std::string error;
+    EXPECT_EQ(Resources::Load<engine::Template>("Prefab/Escape", error), nullptr);
+    EXPECT_THAT(error, HasSubstr("refused resource path 'Prefab/Escape': it resolves outside the asset root"));
+    EXPECT_EQ(Resources::Load<engine::Template>("Prefab/LoopA", error), nullptr);
+    EXPECT_THAT(error, HasSubstr("LoopA.json is a symlink loop"));
+    EXPECT_NE(Resources::Load<engine::Template>("Prefab/Alias", error), nullptr) << error;
+}
+
 TEST(Resources, TextDocumentsTryXmlThenJsonThenTxt) {
     TestWorld tw;
     tw.WriteFile("Config/Both.json", "{}");

@@ -174,8 +174,21 @@ INSTANTIATE_TEST_SUITE_P(
                       "Root: TestProbe.prefab: cannot load template 'Prefab/Missing'"},
         LoadErrorCase{"MalformedJson", "{\"name\": \"Root\",\n  \"tag\": }", "malformed JSON at line 2, column"},
         LoadErrorCase{"NumberBeyondADouble", R"({"name": "Root", "position": [1e400, 0, 0]})",
-                      "malformed JSON: number overflow parsing '1e400'"}),
+                      "malformed JSON in field \"position\": number overflow parsing '1e400'"}),
     [](const testing::TestParamInfo<LoadErrorCase>& param) { return std::string(param.param.label); });
+
+// Nesting that would take the parser's walk past the end of the stack is refused as bad content.
+TEST_F(TemplateTest, DeepNestingIsRefusedWithTheFileAndTheLimit) {
+    std::string text;
+    constexpr int kLevels = 20000;
+    for (int i = 0; i < kLevels; ++i) text += R"({"name": "n", "children": [)";
+    text += R"({"name": "leaf"})";
+    for (int i = 0; i < kLevels; ++i) text += "]}";
+    const auto parsed = engine::Template::ParseQuiet(text, "Prefab/Deep.json");
+    ASSERT_FALSE(parsed);
+    EXPECT_NE(parsed.error().find("Prefab/Deep.json: nested deeper than 256 levels"), std::string::npos)
+        << parsed.error().substr(0, 200);
+}
 
 TEST_F(TemplateTest, PrefabFieldLoadsTheReferencedTemplateOnceFromTheCache) {
     TestWorld tw;

@@ -9,6 +9,7 @@
 namespace prefs_test {
 
 enum class VfsFault {
+    None,       // every call goes through: for a fault that comes and goes (Set)
     FullDisk,   // every write, truncate and shared-memory map fails with SQLITE_FULL
     ReadError,  // every read of the database file fails with SQLITE_IOERR_READ
     NoMemory,   // opening any file fails with SQLITE_NOMEM
@@ -28,6 +29,8 @@ public:
         sqlite3_vfs_register(&vfs_, 1);
     }
     ~ScopedFaultyVfs() { sqlite3_vfs_unregister(&vfs_); }
+    // The fault from now on, for the connections already open too.
+    static void Set(VfsFault fault) { State().fault = fault; }
     ScopedFaultyVfs(const ScopedFaultyVfs&) = delete;
     ScopedFaultyVfs& operator=(const ScopedFaultyVfs&) = delete;
 

@@ -174,38 +174,54 @@ TEST_F(PrefsFile, WritesSurviveSigkillRightAfterTheSetterReturns) {
     EXPECT_EQ(log_.Count(LogLevel::Error), 0);
 }
 
-TEST_F(PrefsFile, FailedWriteIsLoggedWithKeyAndReasonAndChangesNothing) {
-    auto prefs = Prefs::Open(dir_.path());
-    ASSERT_NE(prefs, nullptr);
-    ASSERT_TRUE(prefs->SetInt("LevelID", 4));
-    {
-        // A trigger in the file stands in for any refusal by the database.
-        RawDb raw(File());
-        ASSERT_EQ(raw.Exec("CREATE TRIGGER refuse_insert BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, "
-                           "'disk says no'); END;"
-                           "CREATE TRIGGER refuse_delete BEFORE DELETE ON prefs BEGIN SELECT RAISE(ABORT, "
-                           "'disk says no'); END;"),
-                  "");
-    }
-
+// A refused write is logged once with its key and cause, kept (reads see it, the file does not),
+// queues the writes after it, and lands with them, in order, once the file takes writes again.
+TEST_F(PrefsFile, FailedWriteIsKeptAndLandsInOrderWhenTheFileTakesWritesAgain) {
     struct Case {
         const char* name;
-        std::function<bool()> write;
+        std::function<bool(Prefs&)> write;
         const char* logged;
+        int levelAfter;                  // what reads and, at the end, the file say
+        std::vector<std::string> saved;  // the file's rows once it landed
     };
     const std::vector<Case> cases = {
-        {"SetInt", [&] { return prefs->SetInt("LevelID", 5); }, "\"LevelID\""},
-        {"SetString", [&] { return prefs->SetString("LevelID", "five"); }, "\"LevelID\""},
-        {"DeleteKey", [&] { return prefs->DeleteKey("LevelID"); }, "\"LevelID\""},
-        {"DeleteAll", [&] { return prefs->DeleteAll(); }, "delete all"},
+        {"SetInt", [](Prefs& p) { return p.SetInt("LevelID", 5); }, "\"LevelID\"", 5, {"LevelID=5", "Music=1"}},
+        {"SetString", [](Prefs& p) { return p.SetString("LevelID", "five"); }, "\"LevelID\"", 0,
+         {"LevelID=five", "Music=1"}},
+        {"DeleteKey", [](Prefs& p) { return p.DeleteKey("LevelID"); }, "\"LevelID\"", 0, {"Music=1"}},
+        {"DeleteAll", [](Prefs& p) { return p.DeleteAll(); }, "delete all", 0, {"Music=1"}},
     };
+    const std::string rows = "SELECT key || '=' || value FROM prefs ORDER BY key";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::filesystem::path dir = dir_.path() / c.name;
+        auto prefs = Prefs::Open(dir);
+        ASSERT_NE(prefs, nullptr);
+        ASSERT_TRUE(prefs->SetInt("LevelID", 4));
+        // A trigger in the file stands in for any refusal by the database.
+        const std::string refuse =
+            "CREATE TRIGGER refuse_insert BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'disk says no'); END;"
+            "CREATE TRIGGER refuse_delete BEFORE DELETE ON prefs BEGIN SELECT RAISE(ABORT, 'disk says no'); END;";
+        ASSERT_EQ(RawDb(dir / Prefs::kFileName).Exec(refuse), "");
         log_.Clear();
-        EXPECT_FALSE(c.write());
+
+        EXPECT_FALSE(c.write(*prefs));
         EXPECT_TRUE(log_.Contains(LogLevel::Error, c.logged));
         EXPECT_TRUE(log_.Contains(LogLevel::Error, "disk says no"));
-        EXPECT_EQ(prefs->GetInt("LevelID"), 4);
+        EXPECT_TRUE(prefs->HasUnsaved());
+        EXPECT_NE(prefs->UnsavedReason().find("disk says no"), std::string::npos);
+        EXPECT_EQ(prefs->GetInt("LevelID"), c.levelAfter);
+        EXPECT_EQ(RawDb(dir / Prefs::kFileName).Rows(rows), std::vector<std::string>{"LevelID=4"});
+        // The next change waits behind it, and the failed retry is not logged again.
+        EXPECT_FALSE(prefs->SetInt("Music", 1));
+        EXPECT_FALSE(prefs->RetryUnsaved());
+        EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+
+        ASSERT_EQ(RawDb(dir / Prefs::kFileName).Exec("DROP TRIGGER refuse_insert; DROP TRIGGER refuse_delete;"), "");
+        EXPECT_TRUE(prefs->RetryUnsaved());
+        EXPECT_FALSE(prefs->HasUnsaved());
+        EXPECT_EQ(RawDb(dir / Prefs::kFileName).Rows(rows), c.saved);
+        EXPECT_EQ(prefs->GetInt("LevelID"), c.levelAfter);
     }
 }
 

@@ -107,7 +107,7 @@ public:
     BrokenCopy() { fs::copy(QUORVIN_SOURCE_ASSETS, assets(), fs::copy_options::recursive); }
     [[nodiscard]] fs::path assets() const { return dir.path() / "assets"; }
 
-    // Edits the first LevelMake of Level_1 and, through `node`, any node of it by name.
+    // Edits the first LevelMake of Level_1, with the whole template at hand for its other nodes.
     void EditLevel1(const std::function<void(nlohmann::json& levelMake, nlohmann::json& root)>& edit) const {
         const fs::path file = assets() / "Prefab/Level/Level_1.json";
         std::ifstream in(file);
@@ -134,22 +134,26 @@ TEST_F(BrokenCopy, AMarkWithoutItsDelayAppearsBeforeTheActOut) {
     EXPECT_TRUE(Mentions(problems, "before its 'cheer' shows the result")) << Lines(problems);
 }
 
-TEST_F(BrokenCopy, AFinalStageThatPutsTheHeroUnderTheMarkOrOutOfViewIsCaught) {
+TEST_F(BrokenCopy, AFinalStageThatPutsTheHeroUnderTheMarkIsCaught) {
     EditLevel1([](nlohmann::json& m, nlohmann::json&) {
-        m["isFinalSuccessCameraNeed"] = false;
-        m["camera_pos_SelectRight_Over"] = {3.4, -4.5, -20};  // the hero's goal under the upper middle
-        m["camera_size_SelectRight_Over"] = 4;
+        m["camera_pos_SelectRight_Final"] = {3.5, -5, -20};  // the hero's goal in the upper middle
+        m["camera_size_SelectRight_Over_Final"] = 9;
     });
-    const auto under = testing_support::WatchOutcome(1, 0, Release::Answer, assets());
-    EXPECT_TRUE(Mentions(under, "the mark (390..690")) << Lines(under);
+    const auto problems = testing_support::WatchOutcome(1, 0, Release::Answer, assets());
+    EXPECT_TRUE(Mentions(problems, "the mark (")) << Lines(problems);
+}
 
-    EditLevel1([](nlohmann::json& m, nlohmann::json&) {
-        m["isFinalFailedCameraNeed"] = false;
-        m["camera_pos_SelectRight_Over"] = {0, 3, -20};  // the fall runs out of the bottom of the view
-        m["camera_size_SelectRight_Over"] = 5;
+TEST_F(BrokenCopy, ACharacterLeavingThroughTheTopIsCaught) {
+    EditLevel1([](nlohmann::json&, nlohmann::json& root) {
+        for (nlohmann::json& child : root["children"]) {
+            if (child["name"] != "Hero") continue;
+            for (nlohmann::json& c : child["components"]) {
+                if (c["type"] == "SpineController") c["fallSpeed"] = -9;  // "falls" upwards, out of the picture
+            }
+        }
     });
-    const auto gone = testing_support::WatchOutcome(1, 0, Release::BelowBand, assets());
-    EXPECT_TRUE(Mentions(gone, "leaves the view")) << Lines(gone);
+    const auto problems = testing_support::WatchOutcome(1, 0, Release::BelowBand, assets());
+    EXPECT_TRUE(Mentions(problems, "Hero leaves the view")) << Lines(problems);
 }
 
 TEST_F(BrokenCopy, AStageWiderThanTheSceneryShowsTheClearColour) {

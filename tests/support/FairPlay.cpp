@@ -155,35 +155,47 @@ std::vector<std::string> WatchOutcome(int position, int pair, Release release, c
     const std::string finalPlay = actor == nullptr ? "" : (success ? actor->ani_success : actor->ani_failed);
     const double released = game.world().time();
     bool markSeen = false;
-    bool leftView = false;
+    bool markCovers = false;
+    std::vector<const quorvin::SpineController*> watched;  // in view when the mark appeared
+    std::vector<const quorvin::SpineController*> gone;
     while (!LevelChanging(game, &level) && game.world().time() - released < 15.0) {
         game.Seconds(ShippedGame::kDt);
         const std::string when = Seconds(game.world().time() - released) + " after the release";
-        for (quorvin::SpineController* character : Characters(game)) {
-            const engine::Vec2 centre = ScreenBox(game.world(), *character).Centre();
-            if (!leftView && (centre.x < 0.0f || centre.x > engine::kCanvasWidth || centre.y < 0.0f ||
-                              centre.y > engine::kCanvasHeight)) {
-                leftView = true;
-                problems.push_back(character->node().name() + " leaves the view " + when);
+        const bool first = !markSeen && mark.activeSelf();
+        if (first) {
+            markSeen = true;
+            if (actor != nullptr && !finalPlay.empty()) {
+                const auto* skeleton = actor->node().GetComponent<engine::SkeletonAnimation>();
+                const engine::TrackEntry* playing = skeleton != nullptr ? skeleton->state().GetCurrent(0) : nullptr;
+                if (playing == nullptr || playing->animation().name != finalPlay) {
+                    problems.push_back("the mark appears " + when + " while " + actor->node().name() + " still plays '" +
+                                       (playing != nullptr ? playing->animation().name : std::string("nothing")) +
+                                       "', before its '" + finalPlay + "' shows the result");
+                }
             }
         }
-        if (markSeen || !mark.activeSelf()) continue;
-        markSeen = true;
-        if (actor != nullptr && !finalPlay.empty()) {
-            const auto* skeleton = actor->node().GetComponent<engine::SkeletonAnimation>();
-            const engine::TrackEntry* playing = skeleton != nullptr ? skeleton->state().GetCurrent(0) : nullptr;
-            if (playing == nullptr || playing->animation().name != finalPlay) {
-                problems.push_back("the mark appears " + when + " while " + actor->node().name() + " still plays '" +
-                                   (playing != nullptr ? playing->animation().name : std::string("nothing")) +
-                                   "', before its '" + finalPlay + "' shows the result");
-            }
-        }
+        if (!markSeen) continue;
         Box markBox;
         markBox.Add(engine::Canvas::PointOn(marks, {0.0f, 0.0f}).value_or(engine::Vec2(0.0f)));
         markBox.Add(engine::Canvas::PointOn(marks, {1.0f, 1.0f}).value_or(engine::Vec2(0.0f)));
         for (quorvin::SpineController* character : Characters(game)) {
             const Box box = ScreenBox(game.world(), *character);
-            if (box.Overlaps(markBox)) {
+            const engine::Vec2 centre = box.Centre();
+            const bool inView = centre.x >= 0.0f && centre.x <= engine::kCanvasWidth && centre.y >= 0.0f &&
+                                centre.y <= engine::kCanvasHeight;
+            if (first && inView) watched.push_back(character);
+            const bool isWatched = std::find(watched.begin(), watched.end(), character) != watched.end();
+            // A fall may end out of the bottom edge; walking or flying out of the picture may not.
+            const auto* skeleton = character->node().GetComponent<engine::SkeletonAnimation>();
+            const engine::TrackEntry* playing = skeleton != nullptr ? skeleton->state().GetCurrent(0) : nullptr;
+            const bool fallingOut = centre.y > engine::kCanvasHeight && playing != nullptr &&
+                                    playing->animation().name == character->ani_failed;
+            if (isWatched && !inView && !fallingOut && std::find(gone.begin(), gone.end(), character) == gone.end()) {
+                gone.push_back(character);
+                problems.push_back(character->node().name() + " leaves the view " + when + ", after the mark showed it");
+            }
+            if (!markCovers && mark.activeSelf() && box.Overlaps(markBox)) {
+                markCovers = true;
                 problems.push_back("the mark " + markBox.Describe() + " covers " + character->node().name() + " " +
                                    box.Describe() + " " + when);
             }

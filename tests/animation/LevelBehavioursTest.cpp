@@ -7,8 +7,10 @@
 #include "animation/CollisonCheck.h"
 #include "animation/HelpActive.h"
 #include "animation/LevelHelp.h"
+#include "animation/OverlongJam.h"
 #include "animation/Rotate.h"
 #include "animation/SpineController.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/animation/AnimationTestSupport.h"
 
 namespace {
@@ -123,6 +125,30 @@ TEST_F(LevelBehavioursTest, CollisonCheckShowsGreenPerTargetContactWithoutCounti
         At(m.node).SetPosition(m.to);
         tw.Step();
         EXPECT_EQ(green.activeSelf(), m.shown) << m.node << " to " << m.to.x << ", " << m.to.y;
+    }
+}
+
+TEST_F(LevelBehavioursTest, OverlongJamTipsOnlyAnItemLongerThanTheFitWhenItAppears) {
+    struct Case {
+        float length;
+        bool jams;
+    };
+    for (const Case c : {Case{3.9f, false}, Case{4.0f, false}, Case{4.6f, true}}) {
+        SCOPED_TRACE(c.length);
+        Load("level_helpers.json");
+        engine::Node& plank = At("Plank");
+        auto& sprite = Get<engine::SpriteRenderer>("Plank");
+        tw.Step(2, 0.1f);
+        sprite.SetSize({1.0f, 0.4f});
+        EXPECT_EQ(plank.localPosition(), Vec3(0.0f, 1.0f, 0.0f)) << "nothing happens while the jam is hidden";
+        sprite.SetSize({c.length, 0.4f});
+        At("Jam").SetActive(true);
+        tw.Step(1, 0.1f);
+        sprite.SetSize({1.0f, 0.4f});  // read once, when it appears
+        tw.Step(5, 0.1f);
+        EXPECT_EQ(At("Jam").activeSelf(), c.jams) << "the dust of the blow, or nothing";
+        EXPECT_NEAR(plank.localPosition().y, c.jams ? 1.5f : 1.0f, 1e-4f);
+        EXPECT_NEAR(AngleGap(plank.eulerAngles().z, c.jams ? 12.0f : 0.0f), 0.0f, 1e-3f);
     }
 }
 

@@ -22,15 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::Release;
 
-std::map<int, int> Catalogue() {
-    std::map<int, int> positions;
-    pugi::xml_document xml;
-    if (!xml.load_file((std::string(QUORVIN_SOURCE_ASSETS) + "/Config/LevelIDData.xml").c_str())) return positions;
-    for (const pugi::xml_node entry : xml.child("LevelIDDatas").children("LevelIDData")) {
-        positions[entry.attribute("ID").as_int()] = entry.attribute("Info").as_int();
-    }
-    return positions;
-}
+std::map<int, int> Catalogue() { return testing_support::ShippedCatalogue(); }
 
 std::vector<int> Positions() {
     std::vector<int> positions;

@@ -12,6 +12,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 
+#include <pugixml.hpp>
+
 namespace testing_support {
 
 namespace {
@@ -110,6 +112,16 @@ bool LevelChanging(ShippedGame& game, const quorvin::LevelMake* pair) {
 }
 
 }  // namespace
+
+std::map<int, int> ShippedCatalogue() {
+    std::map<int, int> positions;
+    pugi::xml_document xml;
+    if (!xml.load_file((std::string(QUORVIN_SOURCE_ASSETS) + "/Config/LevelIDData.xml").c_str())) return positions;
+    for (const pugi::xml_node entry : xml.child("LevelIDDatas").children("LevelIDData")) {
+        positions[entry.attribute("ID").as_int()] = entry.attribute("Info").as_int();
+    }
+    return positions;
+}
 
 const char* ReleaseName(Release release) {
     switch (release) {

@@ -3,12 +3,16 @@
 // see it, and says in words what breaks a rule: when the verdict mark appears and what it covers,
 // whether the characters stay in view, and whether the level's own scenery fills every camera stage.
 // Used on the shipped catalogue and on broken copies of it.
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tests/support/ShippedGame.h"
 
 namespace testing_support {
+
+// Play positions and their level numbers, read straight from the shipped catalogue.
+[[nodiscard]] std::map<int, int> ShippedCatalogue();
 
 enum class Release { Answer, BelowBand, AboveBand, WrongItem };
 [[nodiscard]] const char* ReleaseName(Release release);

@@ -1,0 +1,44 @@
+#include "animation/OverlongJam.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace quorvin {
+
+void OverlongJam::Fields(engine::FieldList& f) {
+    f.Add("sp_length", sp_length);
+    f.Add("isHeight", isHeight);
+    f.Add("maxFit", maxFit);
+    f.Add("tarTrans", tarTrans);
+    f.Add("jamTurn", jamTurn);
+    f.Add("jamMove", jamMove);
+    f.Add("jamTime", jamTime);
+}
+
+void OverlongJam::Start() {
+    if (sp_length == nullptr || tarTrans == nullptr) {
+        engine::Log::Error("OverlongJam on '" + node().name() + "': " + (sp_length == nullptr ? "sp_length" : "tarTrans") +
+                           " is not set; nothing jams");
+        return;
+    }
+    // Read once, at the outcome: the bar no longer moves the item by then.
+    const float length = isHeight ? sp_length->size().y : sp_length->size().x;
+    jammed_ = length > maxFit;
+    fromPosition_ = tarTrans->localPosition();
+    fromAngles_ = tarTrans->localEulerAngles();
+    if (!jammed_) node().SetActive(false);
+}
+
+void OverlongJam::Update(float dt) {
+    if (!jammed_ || tarTrans == nullptr || elapsed_ >= jamTime) return;
+    elapsed_ += dt;
+    const float t = jamTime > 0.0f ? std::min(elapsed_ / jamTime, 1.0f) : 1.0f;
+    const float eased = 1.0f - (1.0f - t) * (1.0f - t);  // a blow: fast, then it settles
+    tarTrans->SetLocalPosition(fromPosition_ + jamMove * eased);
+    tarTrans->SetLocalEulerAngles(fromAngles_ + engine::Vec3{0.0f, 0.0f, jamTurn * eased});
+}
+
+}  // namespace quorvin

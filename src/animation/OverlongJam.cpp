@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "animation/SpineController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/render/SpriteRenderer.h"
@@ -16,6 +17,8 @@ void OverlongJam::Fields(engine::FieldList& f) {
     f.Add("jamTurn", jamTurn);
     f.Add("jamMove", jamMove);
     f.Add("jamTime", jamTime);
+    f.Add("walker", walker);
+    f.Add("dropAfter", dropAfter);
 }
 
 void OverlongJam::Start() {
@@ -33,8 +36,16 @@ void OverlongJam::Start() {
 }
 
 void OverlongJam::Update(float dt) {
-    if (!jammed_ || tarTrans == nullptr || elapsed_ >= jamTime) return;
+    if (!jammed_ || tarTrans == nullptr) return;
+    const bool tipping = elapsed_ < jamTime;
     elapsed_ += dt;
+    if (walker != nullptr && dropAfter >= 0.0f && !dropped_ && elapsed_ >= dropAfter) {
+        // Nothing lies across the gap to walk on: he drops where he stands; his fall plays when the walk would have ended.
+        dropped_ = true;
+        walker->isNeedWalk = false;
+        walker->isNeedFall = true;
+    }
+    if (!tipping) return;
     const float t = jamTime > 0.0f ? std::min(elapsed_ / jamTime, 1.0f) : 1.0f;
     const float eased = 1.0f - (1.0f - t) * (1.0f - t);  // a blow: fast, then it settles
     tarTrans->SetLocalPosition(fromPosition_ + jamMove * eased);

@@ -3,7 +3,8 @@
 // switched on by a failure lead-in's sprite swap, so the object is the dust of the blow) and the
 // item's drawn length is beyond `maxFit`, it tips `tarTrans` by `jamTurn` degrees and `jamMove` over
 // `jamTime`, so that an overshoot reads as a jam and not as a bridge. Otherwise the object switches
-// itself off again and the item stays put.
+// itself off again and the item stays put. A `walker` walking onto the item steps off into his fall
+// `dropAfter` seconds after the jam began, at the near edge, rather than walking on over nothing.
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
@@ -13,6 +14,8 @@ class SpriteRenderer;
 }
 
 namespace quorvin {
+
+class SpineController;
 
 class OverlongJam : public engine::Component {
 public:
@@ -27,6 +30,8 @@ public:
     float jamTurn = 0.0f;
     engine::Vec3 jamMove{0.0f};
     float jamTime = 0.4f;
+    SpineController* walker = nullptr;
+    float dropAfter = -1.0f;  // below 0: the walker's walk is left alone
 
     [[nodiscard]] bool jammed() const { return jammed_; }
 
@@ -36,6 +41,7 @@ protected:
 
 private:
     bool jammed_ = false;
+    bool dropped_ = false;
     float elapsed_ = 0.0f;
     engine::Vec3 fromPosition_{0.0f};
     engine::Vec3 fromAngles_{0.0f};

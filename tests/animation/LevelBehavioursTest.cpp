@@ -128,7 +128,7 @@ TEST_F(LevelBehavioursTest, CollisonCheckShowsGreenPerTargetContactWithoutCounti
     }
 }
 
-TEST_F(LevelBehavioursTest, OverlongJamTipsOnlyAnItemLongerThanTheFitWhenItAppears) {
+TEST_F(LevelBehavioursTest, OverlongJamTipsOnlyAnItemLongerThanTheFitAndDropsItsWalkerAtTheEdge) {
     struct Case {
         float length;
         bool jams;
@@ -141,12 +141,17 @@ TEST_F(LevelBehavioursTest, OverlongJamTipsOnlyAnItemLongerThanTheFitWhenItAppea
         tw.Step(2, 0.1f);
         sprite.SetSize({1.0f, 0.4f});
         EXPECT_EQ(plank.localPosition(), Vec3(0.0f, 1.0f, 0.0f)) << "nothing happens while the jam is hidden";
+        auto& walker = Get<quorvin::SpineController>("Hero");
+        walker.isNeedWalk = true;  // walking out onto the item as the failure begins
         sprite.SetSize({c.length, 0.4f});
         At("Jam").SetActive(true);
         tw.Step(1, 0.1f);
         sprite.SetSize({1.0f, 0.4f});  // read once, when it appears
+        EXPECT_TRUE(walker.isNeedWalk) << "he walks on until the drop";
         tw.Step(5, 0.1f);
         EXPECT_EQ(At("Jam").activeSelf(), c.jams) << "the dust of the blow, or nothing";
+        EXPECT_EQ(walker.isNeedWalk, !c.jams) << "a jammed item is not walked on";
+        EXPECT_EQ(walker.isNeedFall, c.jams);
         EXPECT_NEAR(plank.localPosition().y, c.jams ? 1.5f : 1.0f, 1e-4f);
         EXPECT_NEAR(AngleGap(plank.eulerAngles().z, c.jams ? 12.0f : 0.0f), 0.0f, 1e-3f);
     }

@@ -12,6 +12,7 @@ namespace quorvin {
 void OverlongJam::Fields(engine::FieldList& f) {
     f.Add("sp_length", sp_length);
     f.Add("isHeight", isHeight);
+    f.Add("isScale", isScale);
     f.Add("maxFit", maxFit);
     f.Add("tarTrans", tarTrans);
     f.Add("jamTurn", jamTurn);
@@ -28,7 +29,9 @@ void OverlongJam::Start() {
         return;
     }
     // Read once, at the outcome: the bar no longer moves the item by then.
-    const float length = isHeight ? sp_length->size().y : sp_length->size().x;
+    const engine::Vec3 scale = sp_length->node().localScale();
+    const engine::Vec2 size = sp_length->size();
+    const float length = isScale ? (isHeight ? scale.y : scale.x) : (isHeight ? size.y : size.x);
     jammed_ = length > maxFit;
     fromPosition_ = tarTrans->localPosition();
     fromAngles_ = tarTrans->localEulerAngles();

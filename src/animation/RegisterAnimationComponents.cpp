@@ -8,6 +8,7 @@
 #include "animation/EffectController.h"
 #include "animation/HelpActive.h"
 #include "animation/LevelHelp.h"
+#include "animation/OverlongJam.h"
 #include "animation/Parabola.h"
 #include "animation/Rotate.h"
 #include "animation/SpineController.h"
@@ -30,6 +31,7 @@ void RegisterAnimationComponents() {
     registry.Register<Rotate>();
     registry.Register<SpineController>();
     registry.Register<EffectController>();
+    registry.Register<OverlongJam>();
 }
 
 }  // namespace quorvin

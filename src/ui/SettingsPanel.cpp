@@ -30,8 +30,8 @@ constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kCloseColor{1.0f, 0.42f, 0.10f, 1.0f};
 
 constexpr Vec2 kCardSize{820.0f, 830.0f};
-constexpr Vec2 kTrackSize{190.0f, 100.0f};
-constexpr float kKnobSize = 84.0f;
+constexpr Vec2 kTrackSize{230.0f, 132.0f};
+constexpr float kKnobSize = 112.0f;
 constexpr float kKnobTravel = (kTrackSize.x - kTrackSize.y) * 0.5f;
 
 }  // namespace
@@ -84,14 +84,14 @@ void SettingsPanel::Build() {
     AddSwitchRow(*card_, Switch::Sound, "音效", kSoundName, 500.0f);
     AddSwitchRow(*card_, Switch::Shake, "震动", kShakeName, 680.0f);
 
-    engine::Node& close = ub::Element(*card_, kCloseName, ub::Pinned({1.0f, 0.0f}, {-10.0f, 10.0f}, {120.0f, 120.0f}));
+    engine::Node& close = ub::Element(*card_, kCloseName, ub::Pinned({1.0f, 0.0f}, {-10.0f, 10.0f}, {144.0f, 144.0f}));
     ub::AddImage(close, kCloseColor, SpriteShape::Circle, true);
     ub::AddButton(close, [this](int) {
         if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundEffect_Coomon(SoundEffects::Click);
         Close();
     });
     for (const float angle : {45.0f, -45.0f}) {
-        engine::Node& stroke = ub::Element(close, "Stroke", ub::Pinned({0.5f, 0.5f}, {0.0f, 0.0f}, {64.0f, 14.0f}));
+        engine::Node& stroke = ub::Element(close, "Stroke", ub::Pinned({0.5f, 0.5f}, {0.0f, 0.0f}, {76.0f, 16.0f}));
         ub::AddImage(stroke, kWhite, SpriteShape::RoundedRect, false).cornerRadius = 7.0f;
         stroke.SetLocalEulerAngles({0.0f, 0.0f, angle});
     }

@@ -7,8 +7,10 @@
 #include "animation/CollisonCheck.h"
 #include "animation/HelpActive.h"
 #include "animation/LevelHelp.h"
+#include "animation/OverlongJam.h"
 #include "animation/Rotate.h"
 #include "animation/SpineController.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/animation/AnimationTestSupport.h"
 
 namespace {
@@ -123,6 +125,42 @@ TEST_F(LevelBehavioursTest, CollisonCheckShowsGreenPerTargetContactWithoutCounti
         At(m.node).SetPosition(m.to);
         tw.Step();
         EXPECT_EQ(green.activeSelf(), m.shown) << m.node << " to " << m.to.x << ", " << m.to.y;
+    }
+}
+
+TEST_F(LevelBehavioursTest, OverlongJamTipsOnlyAnItemLongerThanTheFitAndDropsItsWalkerAtTheEdge) {
+    struct Case {
+        float length;
+        bool isScale;  // measured by the node's scale, not the drawn width
+        bool jams;
+    };
+    for (const Case c : {Case{3.9f, false, false}, Case{4.0f, false, false}, Case{4.6f, false, true},
+                         Case{4.0f, true, false}, Case{4.6f, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.length << (c.isScale ? " scale" : " width"));
+        Load("level_helpers.json");
+        engine::Node& plank = At("Plank");
+        auto& sprite = Get<engine::SpriteRenderer>("Plank");
+        Get<quorvin::OverlongJam>("Jam").isScale = c.isScale;
+        tw.Step(2, 0.1f);
+        sprite.SetSize({1.0f, 0.4f});
+        EXPECT_EQ(plank.localPosition(), Vec3(0.0f, 1.0f, 0.0f)) << "nothing happens while the jam is hidden";
+        auto& walker = Get<quorvin::SpineController>("Hero");
+        walker.isNeedWalk = true;  // walking out onto the item as the failure begins
+        // The measure not asked for says the opposite, so reading the wrong one shows.
+        const float other = c.jams ? 1.0f : 9.0f;
+        sprite.SetSize({c.isScale ? other : c.length, 0.4f});
+        plank.SetLocalScale({c.isScale ? c.length : other, 1.0f, 1.0f});
+        At("Jam").SetActive(true);
+        tw.Step(1, 0.1f);
+        sprite.SetSize({1.0f, 0.4f});  // read once, when it appears
+        plank.SetLocalScale({1.0f, 1.0f, 1.0f});
+        EXPECT_TRUE(walker.isNeedWalk) << "he walks on until the drop";
+        tw.Step(5, 0.1f);
+        EXPECT_EQ(At("Jam").activeSelf(), c.jams) << "the dust of the blow, or nothing";
+        EXPECT_EQ(walker.isNeedWalk, !c.jams) << "a jammed item is not walked on";
+        EXPECT_EQ(walker.isNeedFall, c.jams);
+        EXPECT_NEAR(plank.localPosition().y, c.jams ? 1.5f : 1.0f, 1e-4f);
+        EXPECT_NEAR(AngleGap(plank.eulerAngles().z, c.jams ? 12.0f : 0.0f), 0.0f, 1e-3f);
     }
 }
 

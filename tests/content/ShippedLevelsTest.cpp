@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include "tests/support/FairPlay.h"
 #include "tests/support/ShippedGame.h"
 
 namespace {
@@ -23,15 +24,7 @@ namespace {
 using testing_support::ShippedGame;
 
 // Play positions and their level numbers, read straight from the shipped catalogue.
-std::map<int, int> ReadCatalogue() {
-    std::map<int, int> positions;
-    pugi::xml_document xml;
-    if (!xml.load_file((std::string(QUORVIN_SOURCE_ASSETS) + "/Config/LevelIDData.xml").c_str())) return positions;
-    for (const pugi::xml_node entry : xml.child("LevelIDDatas").children("LevelIDData")) {
-        positions[entry.attribute("ID").as_int()] = entry.attribute("Info").as_int();
-    }
-    return positions;
-}
+std::map<int, int> ReadCatalogue() { return testing_support::ShippedCatalogue(); }
 
 std::vector<int> CataloguePositions() {
     std::vector<int> positions;

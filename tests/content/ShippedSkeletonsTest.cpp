@@ -83,7 +83,7 @@ engine::Vec2 Centroid(const std::vector<engine::Vec2>& points) {
 TEST(ShippedSkeletons, TheCastTheLevelsUseIsThere) {
     const auto names = ShippedSkeletons();
     const std::set<std::string> shipped(names.begin(), names.end());
-    for (const char* name : {"Hopper", "Pup", "Bolt"}) EXPECT_TRUE(shipped.count(name)) << name;
+    for (const char* name : {"Hopper", "Pup", "Bolt", "Lulu", "Pingo"}) EXPECT_TRUE(shipped.count(name)) << name;
 }
 
 TEST(ShippedSkeletons, EachLoadsWithTheFiveRoleAnimationsAndEachOneMovesIt) {

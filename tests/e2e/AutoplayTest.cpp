@@ -155,9 +155,10 @@ TEST_F(GeneratedCatalogue, TheBotPlaysEveryBarKindAndBothPairsOfATwoPairLevel) {
         float min, max, init, success;
     };
     const Kind kinds[] = {
-        {"SliceLengthHeight", 0.2f, 3.0f, 0.5f, 2.0f}, {"Rotate", 0.0f, 90.0f, 80.0f, 30.0f},
-        {"Scale", 0.5f, 2.0f, 0.6f, 1.4f},             {"Pos_X", 3.0f, -3.0f, -2.0f, 1.0f},
-        {"Pos_Y", -3.0f, 3.0f, 2.0f, -1.0f},
+        // Each bar starts at one end, as a level that shows the percentage on failure must.
+        {"SliceLengthHeight", 0.5f, 3.0f, 0.5f, 2.0f}, {"Rotate", 0.0f, 80.0f, 80.0f, 30.0f},
+        {"Scale", 0.6f, 2.0f, 0.6f, 1.4f},             {"Pos_X", 3.0f, -2.0f, -2.0f, 1.0f},
+        {"Pos_Y", -3.0f, 2.0f, 2.0f, -1.0f},
     };
     int number = 1;
     for (const Kind& k : kinds) {
@@ -168,7 +169,7 @@ TEST_F(GeneratedCatalogue, TheBotPlaysEveryBarKindAndBothPairsOfATwoPairLevel) {
     // Two pairs: the root's definition, then a second one on a child that offers items 2 and 3.
     json twoPair = base;
     json second = LevelMakeOf(twoPair);
-    SetRight(second, "Rotate", 0.0f, 60.0f, 5.0f, 45.0f);
+    SetRight(second, "Rotate", 5.0f, 60.0f, 5.0f, 45.0f);
     second["currentLevelMakeSelectGroup"] = 1;
     second["isSelectOrder"] = false;
     LevelMakeOf(twoPair)["isGoOnOtherTwoSelect"] = true;

@@ -32,7 +32,8 @@ TEST(Timeline, ALevel1SuccessFollowsTheDocumentedTimings) {
     EXPECT_EQ(run.All("percent_text").back()["text"], "100%");
     const json mark = run.First("mark_shown", release);
     EXPECT_EQ(mark["mark"], "right");
-    EXPECT_NEAR(T(mark) - release, 0.6, kFrame + 1e-6);
+    // The mark waits for the 2.2 s walk: its 1.7 s delay, then the count-up's 0.6 s lead.
+    EXPECT_NEAR(T(mark) - release, 1.7 + 0.6, kFrame + 1e-6);
 
     const json next = run.First("level_created", release);
     ASSERT_FALSE(next.is_null());
@@ -61,7 +62,8 @@ TEST(Timeline, ALevel1FailureReplaysAFreshCopyAndKeepsTheProgress) {
     ASSERT_GT(release, 0.0);
     const json mark = run.First("mark_shown", release);
     EXPECT_EQ(mark["mark"], "wrong");
-    EXPECT_NEAR(T(mark) - release, 0.6, kFrame + 1e-6);
+    // The mark waits for the 0.6 s walk to the edge: a 0.1 s delay, then the count-up's 0.6 s lead.
+    EXPECT_NEAR(T(mark) - release, 0.1 + 0.6, kFrame + 1e-6);
 
     const json replay = run.First("level_created", release);
     ASSERT_FALSE(replay.is_null());

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "animation/SpineController.h"
+#include "app/tools/FairnessCheck.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/content/Resources.h"
@@ -107,6 +108,7 @@ public:
         const bool answerOk = CheckAnswer();
         CheckPairs();
         if (rightOk && answerOk) CheckSolvable(wrongOk);
+        if (rightOk && answerOk) CheckFairness(m_, prefix_, faults_);
     }
 
 private:

@@ -1,0 +1,28 @@
+#pragma once
+// The fairness rules of docs/levels.md that a level definition alone decides: no release can score
+// below zero where the percentage shows on failure, both sides of the answer can be reached and fail,
+// and turning options keep their angles in [0, 360), where the game reads them back.
+#include <string>
+
+namespace quorvin {
+class LevelMake;
+}
+
+namespace app {
+
+class FaultList;
+
+// Adds a fault per broken rule, each naming `prefix` + the field to change ("Level_1: LevelMake.").
+void CheckFairness(const quorvin::LevelMake& m, const std::string& prefix, const FaultList& faults);
+
+// The success band's edges as bar values (low <= high), with the tolerance taken as the judgement
+// takes it; shared by the validator and the content checks of the curve.
+struct SuccessBand {
+    float low = 0.0f;
+    float high = 0.0f;
+    [[nodiscard]] float width() const { return high - low; }
+    [[nodiscard]] float centre() const { return 0.5f * (low + high); }
+};
+[[nodiscard]] SuccessBand SuccessBandOf(const quorvin::LevelMake& m);
+
+}  // namespace app

@@ -30,7 +30,7 @@ void HintFeedback::ShowMessage(engine::Node& hud, const std::string& text) {
         message_ = &ub::Element(hud, kMessageName, ub::Pinned({0.5f, 1.0f}, {0.0f, -720.0f}, {900.0f, 130.0f}));
         ub::AddImage(*message_, engine::Color{0.08f, 0.11f, 0.19f, 0.86f}, engine::SpriteShape::RoundedRect, false)
             .cornerRadius = 65.0f;
-        ub::AddLabel(*message_, "Label", ub::Stretch(), "", 46, engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
+        ub::AddLabel(*message_, "Label", ub::Stretch(), "", 48, engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
     }
     if (auto* label = message_->child(0)->GetComponent<engine::Text>()) label->SetText(text);
     message_->SetActive(true);

@@ -1,0 +1,111 @@
+// The HUD rule of docs/levels.md on the shipped main scene and settings panel, booted as a player
+// starts them: on a 360-CSS-px-wide phone every text can be read and every tap target hit. The check
+// itself is shown to catch breaches planted in a small fixture and in the live HUD.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/content/RegisterEngineComponents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "flow/ProcessState.h"
+#include "tests/support/HudReadability.h"
+#include "tests/support/ShippedGame.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using testing_support::ReadabilityBreaches;
+
+std::string Lines(const std::vector<std::string>& found) {
+    std::string text;
+    for (const std::string& line : found) text += "  " + line + "\n";
+    return text;
+}
+
+std::vector<const engine::Text*> Titles(testing_support::ShippedGame& game) {
+    return {game.Find("HUD/Title").GetComponent<engine::Text>()};
+}
+
+void Boot(testing_support::ShippedGame& game) {
+    std::string error;
+    ASSERT_TRUE(game.Boot(error)) << error;
+}
+
+TEST(HudReadability, TheMainSceneAndTheSettingsPanelCanBeReadAndHitInEveryState) {
+    testing_support::ShippedGame game(1);
+    ASSERT_NO_FATAL_FAILURE(Boot(game));
+    engine::Node& hud = game.Find("HUD");
+    EXPECT_EQ(Lines(ReadabilityBreaches(hud, Titles(game))), "") << "before the start";
+
+    game.Tap("HUD/StartBtn");
+    game.Seconds(1.5f);  // the option slots have grown, with the level's items in them
+    ASSERT_NE(game.Find("HUD/Select_0").GetComponentInChildren<engine::Text>(), nullptr);
+    EXPECT_EQ(Lines(ReadabilityBreaches(hud, Titles(game))), "") << "choosing an item";
+
+    game.Tap("HUD/SettingsBtn");
+    game.Seconds(0.2f);
+    ASSERT_NE(hud.Find("SettingsPanel"), nullptr);
+    EXPECT_TRUE(hud.Find("SettingsPanel")->activeInHierarchy());
+    EXPECT_EQ(Lines(ReadabilityBreaches(hud, Titles(game))), "") << "settings open";
+}
+
+TEST(HudReadability, ABreachPlantedInTheLiveHudIsNamed) {
+    testing_support::ShippedGame game(1);
+    ASSERT_NO_FATAL_FAILURE(Boot(game));
+    // The diamond count loses its outline on its see-through pill; the hint button shrinks below a
+    // finger; the title drops under its size.
+    game.Find("HUD/CoinBg/CoinNum").GetComponent<engine::Text>()->outlineWidth = 0.0f;
+    game.Find("HUD/TipBtn").GetComponent<engine::RectTransform>()->SetSize({120.0f, 150.0f});
+    game.Find("HUD/Title").GetComponent<engine::Text>()->fontSize = 60;
+    game.Tap("HUD/StartBtn");
+    game.Seconds(1.5f);
+    const std::string found = Lines(ReadabilityBreaches(game.Find("HUD"), Titles(game)));
+    EXPECT_NE(found.find("CoinNum \"50\": no outline"), std::string::npos) << found;
+    EXPECT_NE(found.find("TipBtn: tap target 120"), std::string::npos) << found;
+    EXPECT_NE(found.find("Title \"帮他过去！\": font size 60"), std::string::npos) << found;
+}
+
+class ReadabilityFixture : public ::testing::Test {
+protected:
+    ReadabilityFixture() {
+        engine::RegisterEngineComponents();
+        quorvin::ResetProcessState();
+    }
+    ~ReadabilityFixture() override { quorvin::ResetProcessState(); }
+    testing_support::TestWorld tw;
+};
+
+TEST_F(ReadabilityFixture, EachKindOfBreachIsFoundAndNothingElse) {
+    engine::Node* root = tw.Build(R"({"name": "UI", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Card", "components": [{"type": "RectTransform", "sizeDelta": [800, 800]},
+                                      {"type": "Image", "color": "#1f2b47"}], "children": [
+        {"name": "Faint", "components": [{"type": "RectTransform", "sizeDelta": [400, 80]},
+          {"type": "Text", "text": "暗字", "fontSize": 52, "color": "#3a4a6a"}]},
+        {"name": "Plain", "components": [{"type": "RectTransform", "sizeDelta": [400, 80]},
+          {"type": "Text", "text": "亮字", "fontSize": 52, "color": "#ffffff"}]}
+      ]},
+      {"name": "Loose", "components": [{"type": "RectTransform", "anchoredPosition": [0, 600], "sizeDelta": [400, 80]},
+        {"type": "Text", "text": "浅边", "fontSize": 52, "color": "#ffffff", "outlineWidth": 5, "outlineColor": "#dddddd"}]},
+      {"name": "Tiny", "components": [{"type": "RectTransform", "anchoredPosition": [0, 700], "sizeDelta": [400, 60]},
+        {"type": "Text", "text": "小字", "fontSize": 40, "color": "#ffffff", "outlineWidth": 5, "outlineColor": "#1f2b47"}]},
+      {"name": "Outlined", "components": [{"type": "RectTransform", "anchoredPosition": [0, 800], "sizeDelta": [400, 80]},
+        {"type": "Text", "text": "好字", "fontSize": 52, "color": "#ffffff", "outlineWidth": 5, "outlineColor": "#1f2b47"}]},
+      {"name": "Narrow", "components": [{"type": "RectTransform", "anchoredPosition": [-300, -700], "sizeDelta": [120, 200]},
+        {"type": "Image", "color": "#ff8a3d"}, {"type": "Button"}]},
+      {"name": "Wide", "components": [{"type": "RectTransform", "anchoredPosition": [300, -700], "sizeDelta": [132, 132]},
+        {"type": "Image", "color": "#ff8a3d"}, {"type": "Button"}]},
+      {"name": "Shrunk", "scale": [0.5, 0.5, 1], "components": [{"type": "RectTransform", "anchoredPosition": [0, -400],
+        "sizeDelta": [200, 200]}, {"type": "Image", "color": "#ff8a3d"}, {"type": "Button"}]}
+    ]})");
+    ASSERT_NE(root, nullptr);
+    const std::vector<std::string> found = ReadabilityBreaches(*root);
+    const std::vector<std::string> expected = {"UI/Card/Faint", "UI/Loose", "UI/Tiny", "UI/Narrow", "UI/Shrunk"};
+    ASSERT_EQ(found.size(), expected.size()) << Lines(found);
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(found[i].rfind(expected[i], 0), 0u) << found[i];
+    EXPECT_NE(found[2].find("font size 40"), std::string::npos) << found[2];
+    EXPECT_NE(found[4].find("100"), std::string::npos) << "drawn size, scale included: " << found[4];
+}
+
+}  // namespace

@@ -67,6 +67,74 @@ TEST(HudReadability, ABreachPlantedInTheLiveHudIsNamed) {
     EXPECT_NE(found.find("Title \"帮他过去！\": font size 60"), std::string::npos) << found;
 }
 
+// Where a text's glyphs are drawn across its box (its alignment), over the box's height.
+testing_support::CanvasBox InkBox(const engine::Text& text) {
+    testing_support::CanvasBox box = testing_support::BoxOnCanvas(text.node());
+    const float width = testing_support::DrawnWidth(text, text.text());
+    const int column = static_cast<int>(text.alignment) % 3;  // left, centre, right
+    const float left = column == 0 ? box.min.x : column == 1 ? (box.min.x + box.max.x - width) * 0.5f : box.max.x - width;
+    box.min.x = left;
+    box.max.x = left + width;
+    return box;
+}
+
+struct TopBarCase {
+    int levelId;
+    int diamonds;
+};
+
+class HudExtremes : public ::testing::TestWithParam<TopBarCase> {};
+
+TEST_P(HudExtremes, TheTopBarHoldsTheNumbersAndTheWidestTitleOnOneLineWithoutOverlap) {
+    testing_support::ShippedGame game(GetParam().levelId);
+    ASSERT_NO_FATAL_FAILURE(Boot(game));
+    game.data().SetCoinAllNum(GetParam().diamonds);
+    game.Tap("HUD/StartBtn");
+    game.Seconds(1.5f);
+    auto text = [&](const char* path) { return game.Find(path).GetComponent<engine::Text>(); };
+    ASSERT_EQ(text("HUD/LevelNum")->text(), std::to_string(GetParam().levelId));
+    ASSERT_EQ(text("HUD/CoinBg/CoinNum")->text(), std::to_string(GetParam().diamonds));
+
+    // The widest title of the catalogue stands in for the level's own.
+    engine::Text* title = text("HUD/Title");
+    std::string widest;
+    for (int id = 1; id <= game.data().allNum(); ++id) {
+        const auto* entry = game.data().GetLevelTittleData(id);
+        ASSERT_NE(entry, nullptr) << "level " << id;
+        if (testing_support::DrawnWidth(*title, entry->LevelStr()) > testing_support::DrawnWidth(*title, widest)) {
+            widest = entry->LevelStr();
+        }
+    }
+    title->SetText(widest);
+
+    const char* texts[] = {"HUD/LevelCaption", "HUD/LevelNum", "HUD/CoinBg/CoinNum", "HUD/Title"};
+    std::vector<std::pair<std::string, testing_support::CanvasBox>> drawn;
+    for (const char* path : texts) {
+        const engine::Text& label = *text(path);
+        const float room = testing_support::BoxOnCanvas(label.node()).size().x;
+        EXPECT_LE(testing_support::DrawnWidth(label, label.text()), room) << path << " \"" << label.text() << "\" wraps or spills";
+        drawn.emplace_back(path, InkBox(label));
+    }
+    for (const char* path : {"HUD/SettingsBtn", "HUD/TipBtn", "HUD/CoinBg"}) {
+        drawn.emplace_back(path, testing_support::BoxOnCanvas(game.Find(path)));
+    }
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        for (std::size_t k = i + 1; k < drawn.size(); ++k) {
+            // The count is drawn on its own pill.
+            if (drawn[i].first == "HUD/CoinBg/CoinNum" && drawn[k].first == "HUD/CoinBg") continue;
+            EXPECT_FALSE(drawn[i].second.Overlaps(drawn[k].second)) << drawn[i].first << " and " << drawn[k].first;
+        }
+    }
+    // The count stays inside its pill, clear of the diamond icon.
+    const testing_support::CanvasBox pill = testing_support::BoxOnCanvas(game.Find("HUD/CoinBg"));
+    const testing_support::CanvasBox count = drawn[2].second;
+    EXPECT_GE(count.min.x, testing_support::BoxOnCanvas(game.Find("HUD/CoinBg/CoinIcon")).max.x);
+    EXPECT_LE(count.max.x, pill.max.x);
+}
+
+// The largest numbers the HUD is laid out for, and the debug version's first-run diamonds.
+INSTANTIATE_TEST_SUITE_P(Shipped, HudExtremes, ::testing::Values(TopBarCase{999999, 9999999}, TopBarCase{1, 10000}));
+
 class ReadabilityFixture : public ::testing::Test {
 protected:
     ReadabilityFixture() {

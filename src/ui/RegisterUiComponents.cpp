@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "ui/FirstPlayGuide.h"
+#include "ui/HidesWhileShown.h"
 #include "ui/LoadPanel.h"
 #include "ui/LoadSceneManager.h"
 #include "ui/SettingsPanel.h"
@@ -16,6 +17,7 @@ void RegisterUiComponents() {
     registry.Register<LoadSceneManager>();
     registry.Register<SettingsPanel>();
     registry.Register<FirstPlayGuide>();
+    registry.Register<HidesWhileShown>();
 }
 
 }  // namespace quorvin

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/EffectController.h"
 #include "engine/content/RegisterEngineComponents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -134,6 +135,32 @@ TEST_P(HudExtremes, TheTopBarHoldsTheNumbersAndTheWidestTitleOnOneLineWithoutOve
 
 // The largest numbers the HUD is laid out for, and the debug version's first-run diamonds.
 INSTANTIATE_TEST_SUITE_P(Shipped, HudExtremes, ::testing::Values(TopBarCase{999999, 9999999}, TopBarCase{1, 10000}));
+
+TEST(HudReadability, ThePercentageTakesTheTitlesPlaceWhileItCountsAndClearsTheMark) {
+    testing_support::ShippedGame game(1);
+    ASSERT_NO_FATAL_FAILURE(Boot(game));
+    game.Tap("HUD/StartBtn");
+    game.Seconds(1.5f);
+    auto* title = game.Find("HUD/Title").GetComponent<engine::Text>();
+    const float titleAlpha = title->color.a;
+    ASSERT_GT(titleAlpha, 0.0f);
+    auto* effects = game.Find("HUD/Effects").GetComponent<quorvin::EffectController>();
+    effects->PlayProgressAni(87);
+    game.Seconds(0.5f);
+    const auto* percent = game.Find("HUD/Effects/Percent").GetComponent<engine::Text>();
+    ASSERT_TRUE(percent->node().activeInHierarchy());
+    ASSERT_EQ(percent->text(), "87%");
+    const testing_support::CanvasBox shown = InkBox(*percent);
+    // It stands on the title row, so the title is not drawn meanwhile; the mark's box stays clear.
+    EXPECT_TRUE(shown.Overlaps(InkBox(*title)));
+    EXPECT_EQ(title->color.a, 0.0f);
+    EXPECT_FALSE(testing_support::BoxOnCanvas(percent->node()).Overlaps(
+        testing_support::BoxOnCanvas(game.Find("HUD/Effects/Marks"))));
+    EXPECT_EQ(Lines(ReadabilityBreaches(game.Find("HUD"), Titles(game))), "");
+    game.Seconds(1.5f);
+    EXPECT_FALSE(percent->node().activeInHierarchy());
+    EXPECT_EQ(title->color.a, titleAlpha) << "the title is back";
+}
 
 class ReadabilityFixture : public ::testing::Test {
 protected:

@@ -55,7 +55,7 @@ void EarlyCloseNotice::Show() {
         message_ = &ub::Element(node(), kMessageName, ub::Pinned({0.5f, 1.0f}, {0.0f, -720.0f}, {900.0f, 130.0f}));
         ub::AddImage(*message_, engine::Color{0.08f, 0.11f, 0.19f, 0.86f}, engine::SpriteShape::RoundedRect, false)
             .cornerRadius = 65.0f;
-        ub::AddLabel(*message_, "Label", ub::Stretch(), kText, 46, engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
+        ub::AddLabel(*message_, "Label", ub::Stretch(), kText, 48, engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
     }
     message_->SetActive(true);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "ui/EarlyCloseNotice.h"
 #include "ui/FirstPlayGuide.h"
+#include "ui/HidesWhileShown.h"
 #include "ui/LoadPanel.h"
 #include "ui/LoadSceneManager.h"
 #include "ui/SaveNotice.h"
@@ -20,6 +21,7 @@ void RegisterUiComponents() {
     registry.Register<FirstPlayGuide>();
     registry.Register<EarlyCloseNotice>();
     registry.Register<SaveNotice>();
+    registry.Register<HidesWhileShown>();
 }
 
 }  // namespace quorvin

@@ -1,5 +1,6 @@
 // The selection phase: opening it, filling the option slots, the option taps and the sequence
 // that hands the choice to the game flow and shows the drag bar.
+#include <algorithm>
 #include <string>
 
 #include "data/ResourcesManager.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr float kSlotGrowTime = 0.4f;
 // Item labels are drawn in this muted rose, whatever colour the item template gives them.
 constexpr engine::Color kItemLabelColor{0.556f, 0.4f, 0.4f, 1.0f};
+// And never smaller than 16 CSS px on a 360-px-wide phone, whatever size the template gives them.
+constexpr std::int32_t kItemLabelLeastSize = 48;
 
 void ApplyCurve(engine::TweenHandle& tween, const engine::Curve& curve) {
     // A curve the content leaves empty keeps the facility's default easing.
@@ -71,7 +74,10 @@ void UISimple::LoadSelectItems(int groupIndex, bool isOrderPositive) {
             Report("option item " + *name + " could not be created: " + made.error());
             continue;
         }
-        if (auto* label = made.value()->GetComponentInChildren<engine::Text>()) label->color = kItemLabelColor;
+        if (auto* label = made.value()->GetComponentInChildren<engine::Text>()) {
+            label->color = kItemLabelColor;
+            label->fontSize = std::max(label->fontSize, kItemLabelLeastSize);
+        }
     }
     PlaySound(SoundEffects::PopSelect);
 }

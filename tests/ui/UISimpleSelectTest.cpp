@@ -142,6 +142,7 @@ TEST_F(HudTest, PairGIsItemsTwoGAndTwoGPlusOneAndTheOldPairGoesAtOnce) {
             const auto* label = Node(slot).child(0)->GetComponentInChildren<engine::Text>();
             ASSERT_NE(label, nullptr);
             EXPECT_TRUE(SameColor(label->color, {0.556f, 0.4f, 0.4f, 1.0f})) << slot;
+            EXPECT_GE(label->fontSize, 48) << slot;
         }
         Frame();
     }

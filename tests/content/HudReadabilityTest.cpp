@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "animation/EffectController.h"
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/builtin/RegisterEngineComponents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "flow/ProcessState.h"

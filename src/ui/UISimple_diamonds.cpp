@@ -3,6 +3,7 @@
 #include <random>
 
 #include "data/GameData.h"
+#include "data/Saturating.h"
 #include "engine/content/Template.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -75,7 +76,7 @@ engine::Sequence UISimple::PlayDiaFlyAni(engine::Image* diaSp, engine::Node* dia
             Report("a diamond flier could not be made (" + copy.error() + "); its " + std::to_string(shares[i]) +
                    " diamonds are added at once");
             if (GameData* data = GameData::Instance()) data->CollectDiamonds(shares[i]);
-            currentDiaNum -= shares[i];
+            currentDiaNum = SaturatingAdd(currentDiaNum, -shares[i]);
             continue;
         }
         engine::Node& flier = *copy.value();
@@ -111,7 +112,8 @@ engine::Sequence UISimple::WaitFlyToDestination(engine::Node* diaTrans, float ti
     }
     co_await engine::Wait(d);
 
-    currentDiaNum -= addNum;
+    // A reward started meanwhile reset the count; an older flier's share must not wrap it.
+    currentDiaNum = SaturatingAdd(currentDiaNum, -addNum);
     diamondsInFlight -= addNum;
     if (GameData* data = GameData::Instance()) {
         data->CollectDiamonds(addNum);

@@ -150,7 +150,8 @@ struct OptionFaults {
     engine::SpriteRenderer* LevelMake::*shadow;
     bool LevelMake::*guideFlag;
     engine::SpriteRenderer* LevelMake::*guide;
-    float (LevelMake::*choose)();
+    // A plain function rather than a member-function pointer: GCC 12's UBSan misreads calls through one.
+    float (*choose)(LevelMake&);
     std::vector<const char*> reported;
     std::vector<const char*> otherSide;
 };
@@ -166,7 +167,7 @@ TEST_P(FaultyOption, IsReportedWithItsOwnFieldNames) {
     level->*c.guideFlag = true;
     level->*c.guide = nullptr;
     level->InitLevelShow();
-    (level->*c.choose)();
+    c.choose(*level);
     level->OnBarValueChange(0.5f);
     level->OnDragOver(0.5f);
     for (const char* text : c.reported) EXPECT_TRUE(tw.logs().Contains(engine::LogLevel::Error, text)) << text;
@@ -178,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OptionFaults{"Right", &LevelMake::transType_right, &LevelMake::sp_trans_rightList,
                      &LevelMake::isNeedChangeShadow_right, &LevelMake::sp_shadow_right, &LevelMake::isNeedShowRightTarget,
-                     &LevelMake::sp_rightTarget, &LevelMake::GetRightProgress,
+                     &LevelMake::sp_rightTarget, [](LevelMake& l) { return l.GetRightProgress(); },
                      {"transType_right is Scale but sp_trans_rightList is empty",
                       "transValue_right_max equals the minimum, so the bar cannot drive transType_right",
                       "isNeedChangeShadow_right is set but sp_shadow_right is not",
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"_wrong", "WrongTarget"}},
         OptionFaults{"Wrong", &LevelMake::transType_wrong, &LevelMake::sp_trans_wrongList,
                      &LevelMake::isNeedChangeShadow_wrong, &LevelMake::sp_shadow_wrong, &LevelMake::isNeedShowWrongTarget,
-                     &LevelMake::sp_WrongTarget, &LevelMake::GetWrongProgress,
+                     &LevelMake::sp_WrongTarget, [](LevelMake& l) { return l.GetWrongProgress(); },
                      {"transType_wrong is Scale but sp_trans_wrongList is empty",
                       "transValue_wrong_max equals the minimum, so the bar cannot drive transType_wrong",
                       "isNeedChangeShadow_wrong is set but sp_shadow_wrong is not",

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "animation/OverlongJam.h"
 #include "app/tools/LevelCheck.h"
 #include "level/LevelMake.h"
 #include "level/TransType.h"
@@ -76,6 +77,21 @@ SuccessBand SuccessBandOf(const quorvin::LevelMake& m) {
     const float a = (m.transValue_right_success - halfValue - m.transValue_right_min) / range;
     const float b = (m.transValue_right_success + halfValue - m.transValue_right_min) / range;
     return SuccessBand{std::min(a, b), std::max(a, b)};
+}
+
+void CheckJamFit(const quorvin::OverlongJam& jam, const quorvin::LevelMake& m, const std::string& prefix,
+                 const FaultList& faults) {
+    const float answer = m.transValue_right_success;
+    const float halfValue = m.offset_right * std::fabs(answer - m.transValue_right_init);
+    const float edge = jam.failsShort ? answer - halfValue : answer + halfValue;
+    const bool inside = jam.failsShort ? jam.maxFit >= edge && jam.maxFit <= answer : jam.maxFit <= edge && jam.maxFit >= answer;
+    if (inside) return;
+    const bool gap = jam.failsShort ? jam.maxFit < edge : jam.maxFit > edge;
+    faults.Add(prefix + "maxFit",
+               Number(jam.maxFit) + (gap ? std::string(" leaves failing values between it and the band's edge ") +
+                                               Number(edge) + " that neither fit nor " + (jam.failsShort ? "slip" : "jam")
+                                         : std::string(" lies on the wrong side of the answer ") + Number(answer)) +
+                   ": put it between the answer " + Number(answer) + " and " + Number(edge));
 }
 
 void CheckFairness(const quorvin::LevelMake& m, const std::string& prefix, const FaultList& faults) {

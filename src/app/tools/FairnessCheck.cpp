@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "animation/EffectController.h"
 #include "animation/OverlongJam.h"
+#include "animation/SpineController.h"
 #include "app/tools/LevelCheck.h"
+#include "flow/GameManager.h"
 #include "level/LevelMake.h"
 #include "level/TransType.h"
 
@@ -94,7 +97,30 @@ void CheckJamFit(const quorvin::OverlongJam& jam, const quorvin::LevelMake& m, c
                    ": put it between the answer " + Number(answer) + " and " + Number(edge));
 }
 
+void CheckVerdictEndsOverTheLevel(const quorvin::LevelMake& m, const std::string& prefix, const FaultList& faults) {
+    const quorvin::SpineController* c = m.spineControl_right;
+    if (m.isGoOnOtherTwoSelect || c == nullptr) return;
+    // Timed as the game flow times a success: the act-out, at least a minimum, from the release.
+    using quorvin::GameManager;
+    const bool percent = m.isNeedShowProgressAni_right;
+    float actOut = c->successAniTime;
+    if (c->isPlayAniBeforeSuccess) {
+        actOut += c->aniBeforeSuccessAniTime;
+        if (c->isPlayAniBeforeSuccess_1) actOut += c->aniBeforeSuccessAniTime_1;
+    }
+    const float markDelay = std::max(m.isNeedWaitRightWrongAni_right_time, 0.0f);
+    actOut = std::max({actOut, percent ? GameManager::kMinProcessTimeWithPercent : GameManager::kMinProcessTime, markDelay});
+    const float markToSlide = actOut - markDelay - (percent ? GameManager::kPercentLead : 0.0f);
+    const float verdict = quorvin::EffectController::kRightMarkTime + quorvin::EffectController::kEffectAfterMark;
+    if (markToSlide + 1e-4f >= verdict) return;  // a level timed exactly to the glow keeps the rule
+    faults.Add(prefix + "spineControl_right",
+               "the level slides out " + Number(markToSlide) + " s after the right mark shows, before the mark and its glow (" +
+                   Number(verdict) + " s) have gone: lengthen its successAniTime by at least " +
+                   Number(verdict - markToSlide) + " s");
+}
+
 void CheckFairness(const quorvin::LevelMake& m, const std::string& prefix, const FaultList& faults) {
+    CheckVerdictEndsOverTheLevel(m, prefix, faults);
     CheckNoScoreBelowZero(m, prefix, faults);
     CheckFailingSides(m, prefix, faults);
     CheckAngles(m.transType_right, "right",

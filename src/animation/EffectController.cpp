@@ -68,9 +68,9 @@ void EffectController::PlayProgressAni(int tarValue) {
 }
 
 engine::Sequence EffectController::WaitDisableEffect() {
-    co_await engine::Wait(1.5f);
+    co_await engine::Wait(kRightMarkTime);
     SetActive(trans_right, false);
-    co_await engine::Wait(0.5f);
+    co_await engine::Wait(kEffectAfterMark);
     // Hidden whether or not this call showed it: a mark without the effect leaves it hidden anyway.
     SetActive(effect_success, false);
 }

@@ -17,6 +17,9 @@ namespace quorvin {
 class EffectController : public engine::Component {
 public:
     static constexpr const char* kTypeName = "EffectController";
+    // The right mark shows this long, and the success effect this much longer.
+    static constexpr float kRightMarkTime = 1.5f;
+    static constexpr float kEffectAfterMark = 0.5f;
     [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(engine::FieldList& fields) override;
 

@@ -14,6 +14,7 @@ void OverlongJam::Fields(engine::FieldList& f) {
     f.Add("isHeight", isHeight);
     f.Add("isScale", isScale);
     f.Add("maxFit", maxFit);
+    f.Add("failsShort", failsShort);
     f.Add("tarTrans", tarTrans);
     f.Add("jamTurn", jamTurn);
     f.Add("jamMove", jamMove);
@@ -32,7 +33,7 @@ void OverlongJam::Start() {
     const engine::Vec3 scale = sp_length->node().localScale();
     const engine::Vec2 size = sp_length->size();
     const float length = isScale ? (isHeight ? scale.y : scale.x) : (isHeight ? size.y : size.x);
-    jammed_ = length > maxFit;
+    jammed_ = failsShort ? length < maxFit : length > maxFit;
     fromPosition_ = tarTrans->localPosition();
     fromAngles_ = tarTrans->localEulerAngles();
     if (!jammed_) node().SetActive(false);

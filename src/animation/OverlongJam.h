@@ -3,8 +3,9 @@
 // switched on by a failure lead-in's sprite swap, so the object is the dust of the blow) and the
 // item's drawn length (with `isScale` its node's scale: a ball too big for its hole) is beyond
 // `maxFit`, it tips `tarTrans` by `jamTurn` degrees and `jamMove` over `jamTime`, so that an overshoot
-// reads as a jam and not as a bridge. Otherwise the object switches itself off again and the item
-// stays put. A `walker` walking onto the item steps off into his fall
+// reads as a jam and not as a bridge. With `failsShort` it is the other side: an item shorter than
+// `maxFit` slips (a ball small enough drops down its hole, a leg that does not reach lets the ramp
+// sag). Otherwise the object switches itself off again and the item stays put. A `walker` walking onto the item steps off into his fall
 // `dropAfter` seconds after the jam began, at the near edge, rather than walking on over nothing.
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
@@ -28,6 +29,7 @@ public:
     bool isHeight = false;  // the drawn height is the length, not the width
     bool isScale = false;   // the node's scale is the length (a Scale item), not the drawn size
     float maxFit = 1.0f;
+    bool failsShort = false;  // slips below maxFit instead of jamming above it
     engine::Node* tarTrans = nullptr;
     float jamTurn = 0.0f;
     engine::Vec3 jamMove{0.0f};

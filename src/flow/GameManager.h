@@ -29,6 +29,10 @@ class GameManager final : public engine::Component, public LevelOutcomeSink {
 public:
     static constexpr float kCameraMoveTime = 0.5f;
     static constexpr float kLevelSlideTime = 1.0f;
+    // An outcome lasts at least this long; with the percentage the mark waits for its count-up lead.
+    static constexpr float kMinProcessTime = 1.0f;
+    static constexpr float kMinProcessTimeWithPercent = 1.5f;
+    static constexpr float kPercentLead = 0.6f;
 
     static constexpr const char* kTypeName = "GameManager";
     [[nodiscard]] const char* TypeName() const override { return kTypeName; }

@@ -20,9 +20,6 @@
 namespace quorvin {
 namespace {
 
-constexpr float kMinProcessTime = 1.0f;
-constexpr float kMinProcessTimeWithPercent = 1.5f;
-constexpr float kPercentLead = 0.6f;
 constexpr float kStep = 0.05f;
 const engine::Vec3 kCentre{0.0f, 0.0f, 0.0f};
 const engine::Vec3 kOutAfterSuccess{-20.0f, 0.0f, 0.0f};

@@ -131,23 +131,27 @@ TEST_F(LevelBehavioursTest, CollisonCheckShowsGreenPerTargetContactWithoutCounti
 TEST_F(LevelBehavioursTest, OverlongJamTipsOnlyAnItemLongerThanTheFitAndDropsItsWalkerAtTheEdge) {
     struct Case {
         float length;
-        bool isScale;  // measured by the node's scale, not the drawn width
+        bool isScale;     // measured by the node's scale, not the drawn width
+        bool failsShort;  // slips below the fit instead of jamming above it
         bool jams;
     };
-    for (const Case c : {Case{3.9f, false, false}, Case{4.0f, false, false}, Case{4.6f, false, true},
-                         Case{4.0f, true, false}, Case{4.6f, true, true}}) {
-        SCOPED_TRACE(testing::Message() << c.length << (c.isScale ? " scale" : " width"));
+    for (const Case c : {Case{3.9f, false, false, false}, Case{4.0f, false, false, false}, Case{4.6f, false, false, true},
+                         Case{4.0f, true, false, false}, Case{4.6f, true, false, true}, Case{3.9f, false, true, true},
+                         Case{4.0f, false, true, false}, Case{4.6f, false, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.length << (c.isScale ? " scale" : " width") << (c.failsShort ? " short" : ""));
         Load("level_helpers.json");
         engine::Node& plank = At("Plank");
         auto& sprite = Get<engine::SpriteRenderer>("Plank");
         Get<quorvin::OverlongJam>("Jam").isScale = c.isScale;
+        Get<quorvin::OverlongJam>("Jam").failsShort = c.failsShort;
         tw.Step(2, 0.1f);
         sprite.SetSize({1.0f, 0.4f});
         EXPECT_EQ(plank.localPosition(), Vec3(0.0f, 1.0f, 0.0f)) << "nothing happens while the jam is hidden";
         auto& walker = Get<quorvin::SpineController>("Hero");
         walker.isNeedWalk = true;  // walking out onto the item as the failure begins
         // The measure not asked for says the opposite, so reading the wrong one shows.
-        const float other = c.jams ? 1.0f : 9.0f;
+        const float fits = c.failsShort ? 9.0f : 1.0f;
+        const float other = c.jams ? fits : (c.failsShort ? 1.0f : 9.0f);
         sprite.SetSize({c.isScale ? other : c.length, 0.4f});
         plank.SetLocalScale({c.isScale ? c.length : other, 1.0f, 1.0f});
         At("Jam").SetActive(true);

@@ -3,6 +3,7 @@
 // video on a simulated phone, and plays every bar kind and a two-pair level of a generated catalogue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -100,6 +101,20 @@ protected:
         }
         std::ifstream in(assets() / "Prefab/Level/Level_1.json");
         base = json::parse(in);
+        // Level 1's jam measures its plank against the plank's own band; the varied bars drive other
+        // kinds and answers, so the copies go without it and without the swap that shows it.
+        json& children = base["children"];
+        children.erase(std::remove_if(children.begin(), children.end(), [](const json& c) { return c["name"] == "Jam"; }),
+                       children.end());
+        for (json& child : children) {
+            if (!child.contains("components")) continue;
+            for (json& c : child["components"]) {
+                if (c["type"] == "SpineController") {
+                    c.erase("isNeedChangeSprite_failed_0");
+                    c.erase("waiToChangeSpList_failed_0");
+                }
+            }
+        }
     }
     [[nodiscard]] fs::path assets() const { return dir.path() / "assets"; }
 

@@ -39,7 +39,8 @@ TEST(Timeline, ALevel1SuccessFollowsTheDocumentedTimings) {
     ASSERT_FALSE(next.is_null());
     EXPECT_EQ(next["levelId"], 2);
     const double change = T(next);
-    EXPECT_NEAR(change - release, 2.2 + 1.0, kFrame + 1e-6) << "the level changes when the character's play ends";
+    // The 2.2 s walk, then a 2.2 s cheer that outlasts the mark and its glow.
+    EXPECT_NEAR(change - release, 2.2 + 2.2, kFrame + 1e-6) << "the level changes when the character's play ends";
     EXPECT_GE(change - release, 1.5);
     EXPECT_EQ(run.First("progress", release)["levelId"], 2);
     EXPECT_NEAR(T(run.First("progress", release)), change, 1e-6);

@@ -4,7 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "animation/EffectController.h"
+#include "animation/OverlongJam.h"
+#include "animation/SpineController.h"
 #include "app/tools/LevelCheck.h"
+#include "flow/GameManager.h"
 #include "level/LevelMake.h"
 #include "level/TransType.h"
 
@@ -78,7 +82,45 @@ SuccessBand SuccessBandOf(const quorvin::LevelMake& m) {
     return SuccessBand{std::min(a, b), std::max(a, b)};
 }
 
+void CheckJamFit(const quorvin::OverlongJam& jam, const quorvin::LevelMake& m, const std::string& prefix,
+                 const FaultList& faults) {
+    const float answer = m.transValue_right_success;
+    const float halfValue = m.offset_right * std::fabs(answer - m.transValue_right_init);
+    const float edge = jam.failsShort ? answer - halfValue : answer + halfValue;
+    const bool inside = jam.failsShort ? jam.maxFit >= edge && jam.maxFit <= answer : jam.maxFit <= edge && jam.maxFit >= answer;
+    if (inside) return;
+    const bool gap = jam.failsShort ? jam.maxFit < edge : jam.maxFit > edge;
+    faults.Add(prefix + "maxFit",
+               Number(jam.maxFit) + (gap ? std::string(" leaves failing values between it and the band's edge ") +
+                                               Number(edge) + " that neither fit nor " + (jam.failsShort ? "slip" : "jam")
+                                         : std::string(" lies on the wrong side of the answer ") + Number(answer)) +
+                   ": put it between the answer " + Number(answer) + " and " + Number(edge));
+}
+
+void CheckVerdictEndsOverTheLevel(const quorvin::LevelMake& m, const std::string& prefix, const FaultList& faults) {
+    const quorvin::SpineController* c = m.spineControl_right;
+    if (m.isGoOnOtherTwoSelect || c == nullptr) return;
+    // Timed as the game flow times a success: the act-out, at least a minimum, from the release.
+    using quorvin::GameManager;
+    const bool percent = m.isNeedShowProgressAni_right;
+    float actOut = c->successAniTime;
+    if (c->isPlayAniBeforeSuccess) {
+        actOut += c->aniBeforeSuccessAniTime;
+        if (c->isPlayAniBeforeSuccess_1) actOut += c->aniBeforeSuccessAniTime_1;
+    }
+    const float markDelay = std::max(m.isNeedWaitRightWrongAni_right_time, 0.0f);
+    actOut = std::max({actOut, percent ? GameManager::kMinProcessTimeWithPercent : GameManager::kMinProcessTime, markDelay});
+    const float markToSlide = actOut - markDelay - (percent ? GameManager::kPercentLead : 0.0f);
+    const float verdict = quorvin::EffectController::kRightMarkTime + quorvin::EffectController::kEffectAfterMark;
+    if (markToSlide + 1e-4f >= verdict) return;  // a level timed exactly to the glow keeps the rule
+    faults.Add(prefix + "spineControl_right",
+               "the level slides out " + Number(markToSlide) + " s after the right mark shows, before the mark and its glow (" +
+                   Number(verdict) + " s) have gone: lengthen its successAniTime by at least " +
+                   Number(verdict - markToSlide) + " s");
+}
+
 void CheckFairness(const quorvin::LevelMake& m, const std::string& prefix, const FaultList& faults) {
+    CheckVerdictEndsOverTheLevel(m, prefix, faults);
     CheckNoScoreBelowZero(m, prefix, faults);
     CheckFailingSides(m, prefix, faults);
     CheckAngles(m.transType_right, "right",

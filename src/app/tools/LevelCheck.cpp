@@ -1,9 +1,12 @@
 #include "app/tools/LevelCheck.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <optional>
 
+#include "animation/OverlongJam.h"
 #include "animation/SpineController.h"
 #include "app/tools/FairnessCheck.h"
 #include "engine/anim/SkeletonAnimation.h"
@@ -285,6 +288,19 @@ void CheckCharacters(const engine::Node& root, const FaultList& faults) {
     }
 }
 
+// Every jam that measures a pair's right item is checked against that pair's success band.
+void CheckJams(const engine::Node& root, quorvin::LevelMake* first, const FaultList& faults) {
+    for (auto* jam : root.GetComponentsInChildren<quorvin::OverlongJam>(true)) {
+        std::set<const quorvin::LevelMake*> seen;
+        for (quorvin::LevelMake* m = first; m != nullptr && seen.insert(m).second; m = m->theNextLevelMake) {
+            const auto& items = m->sp_trans_rightList;
+            if (std::find(items.begin(), items.end(), jam->sp_length) == items.end()) continue;
+            CheckJamFit(*jam, *m, NodePath(jam->node(), root) + ": OverlongJam.", faults);
+            break;
+        }
+    }
+}
+
 void CheckOptionItem(const std::string& name, engine::World& world, ValidationReport& report) {
     const std::string path = "Prefab/Select/" + name;
     const FaultList faults(path + ".json", report.faults);
@@ -357,6 +373,7 @@ void CheckLevelTemplate(int levelNumber, engine::World& world, ValidationReport&
         if (!m->isGoOnOtherTwoSelect) break;
     }
     CheckCharacters(root, faults);
+    if (first != nullptr) CheckJams(root, first, faults);
     world.DestroyAll();
     world.Step(1.0f / 60.0f);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "animation/OverlongJam.h"
+#include "animation/SpineController.h"
 #include "app/tools/ContentValidator.h"
 #include "app/tools/FairnessCheck.h"
 #include "app/tools/LevelCheck.h"
@@ -93,6 +95,64 @@ TEST(FairnessCheck, WithoutThePercentageOnFailureTheBarMayStartInside) {
                     m.isNeedShowProgressAni_wrong = false;
                     m.transValue_right_min = 1.0f;
                 }).empty());
+}
+
+TEST(FairnessCheck, AJamActsAtEveryFailingValueOnItsSide) {
+    quorvin::LevelMake m;
+    Fair(m);  // the band runs 4.7..5.3 around the answer 5
+    struct Case {
+        float maxFit;
+        bool failsShort;
+        const char* mentions;  // empty: no fault
+    };
+    for (const Case c : {Case{5.3f, false, ""}, Case{5.1f, false, ""}, Case{5.4f, false, "leaves failing values"},
+                         Case{4.9f, false, "wrong side of the answer 5"}, Case{4.7f, true, ""},
+                         Case{4.6f, true, "neither fit nor slip"}, Case{5.1f, true, "wrong side"}}) {
+        SCOPED_TRACE(testing::Message() << c.maxFit << (c.failsShort ? " short" : " long"));
+        quorvin::OverlongJam jam;
+        jam.maxFit = c.maxFit;
+        jam.failsShort = c.failsShort;
+        std::vector<app::ContentFault> faults;
+        app::CheckJamFit(jam, m, "Level_x/Jam: OverlongJam.", app::FaultList("Prefab/Level/Level_x.json", faults));
+        if (*c.mentions == '\0') {
+            EXPECT_TRUE(faults.empty());
+        } else {
+            ASSERT_EQ(faults.size(), 1u);
+            EXPECT_NE(faults[0].Line().find("Level_x/Jam: OverlongJam.maxFit"), std::string::npos) << faults[0].Line();
+            EXPECT_NE(faults[0].Line().find(c.mentions), std::string::npos) << faults[0].Line();
+        }
+    }
+}
+
+TEST(FairnessCheck, TheLastSuccessOutlastsTheMarkAndItsGlow) {
+    struct Case {
+        float successAniTime;
+        bool percent;
+        bool firstOfTwoPairs;
+        bool fault;
+    };
+    // A 1 s walk and the mark at 1 s: the level leaves successAniTime (less the 0.6 s count-up lead) after it.
+    for (const Case c : {Case{2.0f, false, false, false}, Case{1.9f, false, false, true}, Case{2.6f, true, false, false},
+                         Case{2.0f, true, false, true}, Case{0.5f, false, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.successAniTime << (c.percent ? " with the percentage" : "")
+                                        << (c.firstOfTwoPairs ? " first pair" : ""));
+        quorvin::LevelMake m;
+        Fair(m);
+        quorvin::SpineController hero;
+        hero.isPlayAniBeforeSuccess = true;
+        hero.aniBeforeSuccessAniTime = 1.0f;
+        hero.successAniTime = c.successAniTime;
+        m.spineControl_right = &hero;
+        m.isNeedWaitRightWrongAni_right_time = 1.0f;
+        m.isNeedShowProgressAni_right = c.percent;
+        m.isGoOnOtherTwoSelect = c.firstOfTwoPairs;
+        std::vector<app::ContentFault> faults;
+        app::CheckFairness(m, "Level_x: LevelMake.", app::FaultList("Prefab/Level/Level_x.json", faults));
+        const bool named = std::any_of(faults.begin(), faults.end(), [](const app::ContentFault& f) {
+            return f.Line().find("LevelMake.spineControl_right: the level slides out") != std::string::npos;
+        });
+        EXPECT_EQ(named, c.fault);
+    }
 }
 
 TEST(FairnessCheck, TheBandIsMeasuredOnTheBar) {

@@ -37,6 +37,13 @@ EM_JS(void, SetAudioSuspended, (int suspended), {
     if (suspended) context.suspend(); else context.resume();
 });
 
+// How the page draws, for the page and its tests; a page without WebGL says so to the player.
+EM_JS(void, ReportDrawing, (int software), {
+    Module.quorvinDrawing = software ? 'canvas2d' : 'webgl';
+    // 此浏览器不支持 WebGL，已改用简易绘制
+    if (software && Module.quorvinNotice) Module.quorvinNotice('\u6b64\u6d4f\u89c8\u5668\u4e0d\u652f\u6301 WebGL\uff0c\u5df2\u6539\u7528\u7b80\u6613\u7ed8\u5236');
+});
+
 EM_JS(void, MarkFirstFrame, (), {
     Module.quorvinFirstFrameMs = performance.now();
 });
@@ -48,6 +55,7 @@ std::unique_ptr<BrowserHost> BrowserHost::Create(int width, int height, std::str
     // The canvas takes its size from the page's style; SDL follows it on resize and rotation.
     host->impl_->window = WindowHost::Create(width, height, error);
     if (!host->impl_->window) return nullptr;
+    ReportDrawing(host->impl_->window->drawsInSoftware() ? 1 : 0);
     EmscriptenVisibilityChangeEvent state{};
     if (emscripten_get_visibility_status(&state) == EMSCRIPTEN_RESULT_SUCCESS) host->impl_->hidden = state.hidden != 0;
     emscripten_set_visibilitychange_callback(

@@ -17,6 +17,8 @@ public:
     [[nodiscard]] HostEvents Poll(const engine::Renderer& renderer, const PointerSink& sink) override;
     void Present() override;
     void Idle(double seconds) override;
+    // True when no accelerated renderer could be made (a browser without WebGL, a machine without GL).
+    [[nodiscard]] bool drawsInSoftware() const;
 
 private:
     WindowHost();

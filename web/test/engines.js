@@ -80,16 +80,8 @@ async function firefox(profile, headless) {
   return {
     run: (fn, arg) => page.evaluate(fn, arg),
     tap: async (p) => { await page.touchscreen.touchStart(p.x, p.y); await t.sleep(60); await page.touchscreen.touchEnd(); },
-    stroke: async (moves) => {
-      const begun = Date.now();
-      for (const m of moves) {
-        const due = (m.t - moves[0].t) * 1000 - (Date.now() - begun);
-        if (due > 0) await t.sleep(due);
-        if (m.type === 'down') await page.touchscreen.touchStart(m.x, m.y);
-        else if (m.type === 'drag') await page.touchscreen.touchMove(m.x, m.y);
-        else await page.touchscreen.touchEnd();
-      }
-    },
+    stroke: (moves) => t.paced(moves, (m) => (m.type === 'down' ? page.touchscreen.touchStart(m.x, m.y)
+      : m.type === 'drag' ? page.touchscreen.touchMove(m.x, m.y) : page.touchscreen.touchEnd())),
     sleep: t.sleep,
     goto: (url) => page.goto(url, { waitUntil: 'load' }),
     reload: () => page.reload({ waitUntil: 'load' }),

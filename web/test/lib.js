@@ -52,6 +52,16 @@ function levelOneMoves() {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// Sends each move at its time in the script, counted from the first.
+async function paced(moves, send) {
+  const begun = Date.now();
+  for (const m of moves) {
+    const due = (m.t - moves[0].t) * 1000 - (Date.now() - begun);
+    if (due > 0) await sleep(due);
+    await send(m);
+  }
+}
+
 async function waitFor(session, what, fn, arg, timeoutMs) {
   const until = Date.now() + timeoutMs;
   for (;;) {
@@ -156,6 +166,6 @@ function quarterColours(session, pngBase64) {
 }
 
 module.exports = {
-  SAVED_PROGRESS, options, checker, serve, sleep, waitFor, probe, toPage, started, nodeShown, tapNode,
+  SAVED_PROGRESS, options, checker, serve, sleep, paced, waitFor, probe, toPage, started, nodeShown, tapNode,
   playLevelOne, progressStored, quarterColours, levelOneMoves,
 };

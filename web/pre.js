@@ -15,21 +15,27 @@
 
   // The data dir lives in IndexedDB: loaded before main() (so the start-up scene opens the saved
   // store), written back after each committed save. Copies never overlap: a request during a copy
-  // runs once that copy ends.
+  // runs once that copy ends. quorvinSyncData(done) calls done once a copy that began after the
+  // request has ended.
   var syncing = false;
   var again = false;
+  var queued = [];
   Module.quorvinSavesReady = false;
-  Module.quorvinSyncData = function () {
-    if (!Module.quorvinSavesReady) return;
+  Module.quorvinSyncData = function (done) {
+    if (done) queued.push(done);
+    if (!Module.quorvinSavesReady) { flush(queued.splice(0)); return; }
     if (syncing) { again = true; return; }
     syncing = true;
+    var waiting = queued.splice(0);
     FS.syncfs(false, function (error) {
       syncing = false;
       if (error) console.warn('quorvin: saving to the page storage failed: ' + error);
       Module.quorvinLastSync = performance.now();
-      if (again) { again = false; Module.quorvinSyncData(); }
+      flush(waiting);
+      if (again || queued.length) { again = false; Module.quorvinSyncData(); }
     });
   };
+  function flush(callbacks) { callbacks.forEach(function (f) { f(); }); }
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {

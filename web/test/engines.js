@@ -17,7 +17,7 @@ const { spawn } = require('child_process');
 const t = require('./lib');
 
 const opt = t.options(process.argv.slice(2), { engine: '', dir: 'build/web', logs: 'build/test-logs' });
-const { check, failures } = t.checker(`engines (${opt.engine})`);
+const { check, run } = t.checker(`engines (${opt.engine})`);
 
 const freePort = () => new Promise((resolve, reject) => {
   const s = net.createServer();
@@ -140,14 +140,6 @@ async function main() {
     if (server) server.kill();
     fs.rmSync(profile, { recursive: true, force: true });
   }
-  if (failures.length) {
-    console.error(`engines (${opt.engine}): FAILED: ${failures.length} check(s)`);
-    process.exit(1);
-  }
-  console.log(`engines (${opt.engine}): passed`);
 }
 
-main().catch((e) => {
-  console.error(`engines (${opt.engine}): ${e.stack || e}`);
-  process.exit(1);
-});
+run(main);

@@ -21,6 +21,7 @@ function options(argv, defaults) {
   return out;
 }
 
+// check(ok, what) prints and tallies; run(main) runs the test and exits 1 on a failed check.
 function checker(prefix) {
   const failures = [];
   const check = (ok, what) => {
@@ -28,7 +29,17 @@ function checker(prefix) {
     if (!ok) failures.push(what);
     return ok;
   };
-  return { check, failures };
+  const run = (main) => main().then(() => {
+    if (failures.length) {
+      console.error(`${prefix}: FAILED: ${failures.length} check(s)`);
+      process.exit(1);
+    }
+    console.log(`${prefix}: passed`);
+  }, (e) => {
+    console.error(`${prefix}: ${e.stack || e}`);
+    process.exit(1);
+  });
+  return { check, failures, run };
 }
 
 // web/serve.py on a free port of 127.0.0.1.

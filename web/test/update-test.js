@@ -15,7 +15,7 @@ const path = require('path');
 const t = require('./lib');
 
 const opt = t.options(process.argv.slice(2), { dir: 'build/web', link: 'build/web-cmake', icons: '', logs: 'build/test-logs' });
-const { check, failures } = t.checker('update test');
+const { check, run } = t.checker('update test');
 
 const deploy = (site, note) => execFileSync('python3', [path.join(__dirname, '..', 'assemble.py'), opt.link, opt.icons, site,
   '--note', note], { encoding: 'utf8' }).trim();
@@ -96,14 +96,6 @@ async function main() {
     server.kill();
     fs.rmSync(path.dirname(site), { recursive: true, force: true });
   }
-  if (failures.length) {
-    console.error(`update test: FAILED: ${failures.length} check(s)`);
-    process.exit(1);
-  }
-  console.log('update test: passed');
 }
 
-main().catch((e) => {
-  console.error(`update test: ${e.stack || e}`);
-  process.exit(1);
-});
+run(main);

@@ -19,7 +19,7 @@ const t = require('./lib');
 const opt = t.options(process.argv.slice(2), { dir: 'build/web', logs: 'build/test-logs', mbps: '0' });
 const { dir, logs } = opt;
 const mbps = Number(opt.mbps);
-const { check, failures } = t.checker('web test');
+const { check, run } = t.checker('web test');
 
 async function waitFor(page, what, fn, arg, timeoutMs) {
   try {
@@ -160,14 +160,6 @@ async function main() {
     server.kill();
   }
   fs.writeFileSync(path.join(logs, 'web-metrics.txt'), metrics.join('\n') + '\n');
-  if (failures.length) {
-    console.error(`web test: FAILED: ${failures.length} check(s)`);
-    process.exit(1);
-  }
-  console.log('web test: passed');
 }
 
-main().catch((e) => {
-  console.error(`web test: ${e.stack || e}`);
-  process.exit(1);
-});
+run(main);

@@ -46,6 +46,11 @@ function session(page, cdp) {
   };
 }
 
+// The page's notices (web/saves.js).
+const SAVE_FAILED_NOTICE = '存档失败：进度可能无法保留';
+const OPEN_ELSEWHERE_NOTICE = '游戏已在另一个标签页中打开，关闭那个标签页后将在这里继续';
+const NO_STORAGE_NOTICE = '无法使用本地存储：本次进度在关闭页面后不会保留';
+
 const gameTime = async (page) => Number(await page.evaluate(() => Module.ccall('quorvin_probe', 'string', ['string'], ['time'])));
 
 async function main() {
@@ -106,7 +111,13 @@ async function main() {
     const progress = await t.probe(game, 'pref:GameMainData');
     check(progress === t.SAVED_PROGRESS, `the saved progress reads "${t.SAVED_PROGRESS}" after a reload (read "${progress}")`);
 
-    // ---- a mouse plays as well as a finger: a click starts the next level
+    // ---- a mouse plays as well as a finger: a click starts the next level; from here the
+    // browser refuses writes, and the page says so at the next copy while the game plays on
+    const refuseWrites = (refuse) => page.evaluate((r) => {
+      const put = window.quorvinPut || (window.quorvinPut = IDBObjectStore.prototype.put);
+      IDBObjectStore.prototype.put = r ? () => { throw new DOMException('the test refuses', 'QuotaExceededError'); } : put;
+    }, refuse);
+    await refuseWrites(true);
     const { taps } = t.levelOneMoves();
     await t.nodeShown(game, taps[0].tap);
     const start = await t.toPage(game, await t.probe(game, 'node:' + taps[0].tap));
@@ -130,6 +141,13 @@ async function main() {
     const shownAt = await gameTime(page);
     check(stillAt === hiddenAt && shownAt > stillAt && shownAt - stillAt < 0.5,
       `hidden, the game pauses (${hiddenAt} -> ${stillAt} s over 1.5 s) and resumes without a jump (${shownAt} s)`);
+    // Hiding copied the level's records out, and the browser refused them.
+    await waitFor(page, 'the failed save', () => Module.quorvinSaveState === 'failed', null, 10000);
+    const failedNotice = await page.evaluate(() => document.getElementById('notice').textContent);
+    check(failedNotice === SAVE_FAILED_NOTICE, `a failed save says so on the page ("${failedNotice}")`);
+    await refuseWrites(false);
+    await page.evaluate(() => new Promise((done) => Module.quorvinSyncData(done)));
+    check(await page.evaluate(() => Module.quorvinSaveState) === 'ok', 'the next copy saves again');
 
     // ---- turning the phone: the canvas follows the page at the same pixel ratio
     await page.setViewportSize({ width: 640, height: 360 });
@@ -151,6 +169,34 @@ async function main() {
     await waitFor(page, 'the first frame offline', () => typeof Module !== 'undefined' && Module.quorvinFirstFrameMs, null, 60000);
     check(true, 'the page starts again offline');
     await context.setOffline(false);
+
+    // ---- a second tab waits while the first holds the saves, then starts on the first's last copy
+    const second = await context.newPage();
+    second.on('pageerror', (e) => consoleErrors.push(String(e)));
+    await second.goto(url, { waitUntil: 'load' });
+    await waitFor(second, 'the second tab to wait', () => typeof Module !== 'undefined' && Module.quorvinSaveState === 'waiting', null, 15000);
+    await second.waitForTimeout(1000);
+    const waiting = await second.evaluate(() => [document.getElementById('notice').textContent, !!Module.quorvinFirstFrameMs]);
+    check(waiting[0] === OPEN_ELSEWHERE_NOTICE && !waiting[1], `a second tab says the game is open elsewhere and waits ("${waiting[0]}")`);
+    const lastSaved = await t.probe(game, 'pref:GameMainData');
+    await page.evaluate(() => new Promise((done) => Module.quorvinSyncData(done)));
+    await page.close();
+    const secondGame = session(second, await context.newCDPSession(second));
+    await t.started(secondGame, 'the second tab once the first is closed');
+    const taken = await t.probe(secondGame, 'pref:GameMainData');
+    check(taken === lastSaved, `the second tab takes over with the first's last save ("${taken}")`);
+
+    // ---- a browser without IndexedDB: the game plays, and the page says the progress will not last
+    const bare = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 });
+    await bare.addInitScript(() => Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => undefined }));
+    const barePage = await bare.newPage();
+    barePage.on('pageerror', (e) => consoleErrors.push(String(e)));
+    await barePage.goto(url, { waitUntil: 'load' });
+    const bareGame = session(barePage, await bare.newCDPSession(barePage));
+    await t.started(bareGame, 'the main scene without IndexedDB');
+    const bareNotice = await barePage.evaluate(() => document.getElementById('notice').textContent);
+    check(bareNotice === NO_STORAGE_NOTICE, `without IndexedDB the game plays and says saves will not last ("${bareNotice}")`);
+    await bare.close();
 
     check(consoleErrors.length === 0, `no console error${consoleErrors.length ? ': ' + consoleErrors.slice(0, 5).join(' | ') : ''}`);
   } catch (e) {

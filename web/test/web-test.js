@@ -87,6 +87,12 @@ async function main() {
     metrics.push(`cold_visit_transfer_bytes ${transferred}`, `first_frame_ms ${firstFrameMs.toFixed(0)}`, `link_mbps ${mbps || 'unlimited'}`);
     if (mbps > 0) await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     console.log(`web test: cold visit ${(transferred / 1048576).toFixed(2)} MB over the wire, first frame at ${firstFrameMs.toFixed(0)} ms`);
+    const splash = await page.evaluate(() => {
+      const paint = performance.getEntriesByName('first-contentful-paint')[0];
+      return { paintMs: paint ? paint.startTime : NaN, gone: document.getElementById('splash').className === 'done' };
+    });
+    check(splash.paintMs < Math.min(firstFrameMs, 2000) && splash.gone,
+      `the page's splash paints first (${splash.paintMs.toFixed(0)} ms) and gives way to the game's first frame`);
     const canvasSize = await page.evaluate(() => [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]);
     check(canvasSize[0] === 720 && canvasSize[1] === 1280 && canvasSize[2] === 360,
       `the canvas fills the page at the device pixel ratio (${canvasSize.join(' x ')})`);
@@ -153,8 +159,14 @@ async function main() {
     await page.setViewportSize({ width: 640, height: 360 });
     await page.waitForTimeout(300);
     const turned = await page.evaluate(() => [canvas.width, canvas.height]);
+    const turnShown = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    const askedToTurn = await turnShown();
     await page.setViewportSize({ width: 360, height: 640 });
+    await page.waitForTimeout(100);
     check(turned[0] === 1280 && turned[1] === 720, `the canvas follows a turn to landscape (${turned.join(' x ')})`);
+    check(askedToTurn && !(await turnShown()), 'on its side the page asks for the phone to be turned back, upright it does not');
+    const work = await page.evaluate(() => (Module.quorvinFrameWork || []).length);
+    check(work > 0, `the host marks each frame's work (${work} frames kept)`);
 
     // ---- offline: the service worker serves the build
     const workerReady = await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));

@@ -46,6 +46,21 @@ EM_JS(void, ReportDrawing, (int software), {
 
 EM_JS(void, MarkFirstFrame, (), {
     Module.quorvinFirstFrameMs = performance.now();
+    if (Module.quorvinFirstFrame) Module.quorvinFirstFrame();
+});
+
+// The frame's own work (events to the drawn frame, without the browser's compositing), as
+// performance marks a profile shows, the last few hundred kept in Module.quorvinFrameWork (ms).
+EM_JS(void, MarkFrameStart, (), {
+    performance.mark('quorvin-frame-start');
+});
+EM_JS(void, MarkFrameEnd, (), {
+    var entry = performance.measure('quorvin-frame', 'quorvin-frame-start');
+    var work = Module.quorvinFrameWork || (Module.quorvinFrameWork = []);
+    work.push(entry ? entry.duration : 0);
+    if (work.length > 600) work.splice(0, work.length - 600);
+    performance.clearMarks('quorvin-frame-start');
+    performance.clearMeasures('quorvin-frame');
 });
 
 }  // namespace
@@ -75,6 +90,7 @@ BrowserHost::~BrowserHost() { emscripten_set_visibilitychange_callback(nullptr, 
 
 void BrowserHost::Present() {
     impl_->window->Present();
+    MarkFrameEnd();
     if (!impl_->framePresented) {
         impl_->framePresented = true;
         // The start-up figure: page load to the loading screen's first frame.
@@ -109,6 +125,9 @@ HostEvents BrowserHost::PageEvents(HostEvents window) {
 }
 
 HostEvents BrowserHost::Poll(const engine::Renderer& renderer, const PointerSink& sink) {
+#ifdef __EMSCRIPTEN__
+    MarkFrameStart();
+#endif
     return PageEvents(impl_->window->Poll(renderer, sink));
 }
 

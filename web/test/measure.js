@@ -83,7 +83,7 @@ async function levelFrames(browser, url, width, height, scale) {
         if (last) intervals.push(now - last);
         last = now;
         if (intervals.length < 120) requestAnimationFrame(tick);
-        else done({ intervals, work: Module.quorvinFrameWork.slice(-Math.min(120, Module.quorvinFrameWork.length - workFrom)),
+        else done({ intervals, work: (Module.quorvinFrameWork || []).slice(workFrom),
           buffer: `${canvas.width} x ${canvas.height}` });
       };
       requestAnimationFrame(tick);
@@ -116,7 +116,7 @@ async function main() {
     for (const [w, h, s, goal] of [[390, 844, 3, 20], [360, 640, 2, 17]]) {
       const f = await levelFrames(browser, url, w, h, s);
       row(`median frame while a level plays, ${w} x ${h} x ${s} (buffer ${f.buffer})`, `${median(f.intervals).toFixed(1)} ms`, `≤ ${goal} ms`);
-      row(`median frame work in wasm (performance marks), ${w} x ${h} x ${s}`, `${median(f.work).toFixed(1)} ms`, '-');
+      row(`median frame work in wasm (performance marks), ${w} x ${h} x ${s}`, f.work.length ? `${median(f.work).toFixed(1)} ms` : 'not marked', '-');
     }
   } finally {
     await browser.close();

@@ -36,13 +36,15 @@ add_compile_options(-fexceptions)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
-# The page around the game: web/shell.html, the storage and start-up script web/pre.js, and the
-# assets preloaded into one data file at /assets.
+# The page around the game: web/shell.html, the start-up script web/pre.js, the saves'
+# web/saves.js, the updates' web/update.js, and the assets preloaded into one data file at /assets.
 function(quorvin_web_executable target)
   set_target_properties(${target} PROPERTIES SUFFIX ".html")
   target_link_options(${target} PRIVATE
     "SHELL:--shell-file ${CMAKE_CURRENT_SOURCE_DIR}/web/shell.html"
     "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js"
+    "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/saves.js"
+    "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/update.js"
     "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
     -lidbfs.js
     -sALLOW_MEMORY_GROWTH=1
@@ -58,5 +60,7 @@ function(quorvin_web_executable target)
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/assets/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/web/shell.html" "${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js"
+    "${CMAKE_CURRENT_SOURCE_DIR}/web/saves.js"
+    "${CMAKE_CURRENT_SOURCE_DIR}/web/update.js"
     "${CMAKE_CURRENT_SOURCE_DIR}/web/library-funcs.json" ${assets})
 endfunction()

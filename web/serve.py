@@ -1,75 +1,149 @@
 #!/usr/bin/env python3
-"""Serves the web build (build/web) over HTTP, gzip-compressed where the browser accepts it,
-with the types browsers insist on (application/wasm, application/manifest+json).
+"""Serves the web build (build/web) over HTTP/1.1 as a production server should: gzip where the
+browser accepts it, an ETag and Last-Modified on every reply (plain or compressed) so a revisit
+costs a 304, files whose name carries their content's hash cached for good, the page, its worker
+and the rest revalidated on each use, no directory listings, and 400 for a malformed path.
 
   web/serve.py DIR [--port P] [--bind ADDRESS]
 """
 import argparse
-import functools
+import email.utils
 import gzip
+import hashlib
 import http.server
 import os
+import posixpath
+import re
 import sys
+import threading
+import urllib.parse
 
 TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
     ".wasm": "application/wasm",
-    ".webmanifest": "application/manifest+json",
-    ".js": "text/javascript",
     ".data": "application/octet-stream",
+    ".webmanifest": "application/manifest+json",
+    ".json": "application/json",
+    ".png": "image/png",
+    ".txt": "text/plain; charset=utf-8",
 }
-COMPRESSIBLE = (".html", ".js", ".wasm", ".data", ".webmanifest", ".json")
+COMPRESSIBLE = (".html", ".js", ".wasm", ".data", ".webmanifest", ".json", ".txt")
+# quorvin.3081d67370c3.js: the name changes whenever the content does.
+HASHED_NAME = re.compile(r"\.[0-9a-f]{12}\.[a-z]+$")
+IMMUTABLE = "public, max-age=31536000, immutable"
+REVALIDATE = "no-cache"
 
 
-class Handler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
-    compressed = {}  # path -> (mtime, bytes)
+class Entry:
+    """One file as served: its bytes, compressed bytes and validators, read once per change."""
 
-    def end_headers(self):
-        # The page and its worker are checked on each visit, so a new build is picked up.
-        if self.path.split("?")[0] in ("/", "/index.html", "/sw.js"):
-            self.send_header("Cache-Control", "no-cache")
-        super().end_headers()
+    @staticmethod
+    def identity(stat):
+        # A redeploy may write a file of the same size within the clock's tick: the inode tells it.
+        return (stat.st_ino, stat.st_mtime_ns, stat.st_ctime_ns, stat.st_size)
 
-    def send_head(self):
-        path = self.translate_path(self.path)
-        if os.path.isdir(path):
-            path = os.path.join(path, "index.html")
-        wants_gzip = "gzip" in self.headers.get("Accept-Encoding", "")
-        if not (wants_gzip and path.endswith(COMPRESSIBLE) and os.path.isfile(path)):
-            return super().send_head()
-        mtime = os.path.getmtime(path)
-        cached = self.compressed.get(path)
-        if cached is None or cached[0] != mtime:
-            with open(path, "rb") as f:
-                cached = (mtime, gzip.compress(f.read(), 6))
-            self.compressed[path] = cached
-        body = cached[1]
-        self.send_response(200)
-        self.send_header("Content-Type", self.guess_type(path))
-        self.send_header("Content-Encoding", "gzip")
+    def __init__(self, path, stat):
+        with open(path, "rb") as f:
+            self.body = f.read()
+        self.key = Entry.identity(stat)
+        tag = hashlib.sha256(self.body).hexdigest()[:20]
+        self.etag = f'"{tag}"'
+        self.last_modified = email.utils.formatdate(stat.st_mtime, usegmt=True)
+        self.mtime = int(stat.st_mtime)
+        self.gzip = gzip.compress(self.body, 6, mtime=0) if path.endswith(COMPRESSIBLE) else None
+        self.gzip_etag = f'"{tag}-gz"'
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "quorvin-serve"
+    sys_version = ""
+    root = "."
+    entries = {}
+    lock = threading.Lock()
+
+    def do_GET(self):
+        self.reply(with_body=True)
+
+    def do_HEAD(self):
+        self.reply(with_body=False)
+
+    def resolve(self):
+        """The file a request path names, None when it names none, or raises ValueError."""
+        raw = urllib.parse.urlsplit(self.path).path
+        if not raw.startswith("/"):
+            raise ValueError("the path must start with /")
+        path = urllib.parse.unquote(raw, errors="strict")
+        if "\0" in path or "\\" in path:
+            raise ValueError("the path holds a NUL byte or a backslash")
+        parts = [p for p in path.split("/") if p]
+        if any(p in (".", "..") for p in parts):
+            raise ValueError("the path climbs out of the folder")
+        if path.endswith("/"):
+            parts.append("index.html")  # the page of a folder, never a listing
+        full = os.path.join(self.root, *parts)
+        return full if os.path.isfile(full) else None
+
+    def entry(self, full):
+        stat = os.stat(full)
+        with self.lock:
+            cached = self.entries.get(full)
+            if cached is None or cached.key != Entry.identity(stat):
+                cached = self.entries[full] = Entry(full, stat)
+            return cached
+
+    def reply(self, with_body):
+        try:
+            full = self.resolve()
+        except (ValueError, UnicodeDecodeError) as e:
+            self.send_error(400, f"malformed path: {e}")
+            return
+        if full is None:
+            self.send_error(404)
+            return
+        try:
+            entry = self.entry(full)
+        except OSError:
+            self.send_error(404)
+            return
+        wants_gzip = entry.gzip is not None and "gzip" in self.headers.get("Accept-Encoding", "")
+        body, etag = (entry.gzip, entry.gzip_etag) if wants_gzip else (entry.body, entry.etag)
+        status = 304 if self.fresh(etag, entry) else 200
+        self.send_response(status)
+        self.send_header("Content-Type", TYPES.get(posixpath.splitext(full)[1], "application/octet-stream"))
+        self.send_header("Cache-Control", IMMUTABLE if HASHED_NAME.search(full) else REVALIDATE)
+        self.send_header("ETag", etag)
+        self.send_header("Last-Modified", entry.last_modified)
+        self.send_header("X-Content-Type-Options", "nosniff")
+        if entry.gzip is not None:
+            self.send_header("Vary", "Accept-Encoding")
+        if wants_gzip:
+            self.send_header("Content-Encoding", "gzip")
+        if status == 304:
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         self.send_header("Content-Length", str(len(body)))
-        self.send_header("Vary", "Accept-Encoding")
         self.end_headers()
-        return _Body(body)
+        if with_body:
+            self.wfile.write(body)
+
+    def fresh(self, etag, entry):
+        match = self.headers.get("If-None-Match")
+        if match is not None:
+            return etag in [m.strip().removeprefix("W/") for m in match.split(",")] or match.strip() == "*"
+        since = self.headers.get("If-Modified-Since")
+        if since:
+            try:
+                return entry.mtime <= int(email.utils.parsedate_to_datetime(since).timestamp())
+            except (TypeError, ValueError):
+                return False
+        return False
 
     def log_message(self, fmt, *args):
         if os.environ.get("QUORVIN_SERVE_QUIET") != "1":
             super().log_message(fmt, *args)
-
-
-class _Body:
-    def __init__(self, data):
-        self.data = data
-        self.done = False
-
-    def read(self, n=-1):
-        if self.done:
-            return b""
-        self.done = True
-        return self.data
-
-    def close(self):
-        pass
 
 
 def main():
@@ -81,12 +155,13 @@ def main():
     if not os.path.isfile(os.path.join(a.dir, "index.html")):
         print(f"serve: no index.html in {a.dir}: build it first with scripts/web", file=sys.stderr)
         return 1
-    handler = functools.partial(Handler, directory=a.dir)
+    Handler.root = os.path.abspath(a.dir)
     try:
-        server = http.server.ThreadingHTTPServer((a.bind, a.port), handler)
+        server = http.server.ThreadingHTTPServer((a.bind, a.port), Handler)
     except OSError as e:
         print(f"serve: cannot listen on {a.bind}:{a.port}: {e.strerror}", file=sys.stderr)
         return 1
+    server.daemon_threads = True
     print(f"serve: listening on {a.bind}:{server.server_address[1]}", flush=True)
     try:
         server.serve_forever()

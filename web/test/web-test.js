@@ -12,38 +12,14 @@
 'use strict';
 
 const { chromium } = require('playwright-core');
-const { spawn } = require('child_process');
 const fs = require('fs');
 const path = require('path');
+const t = require('./lib');
 
-const argv = process.argv.slice(2);
-const option = (name, fallback) => {
-  const at = argv.indexOf(name);
-  return at >= 0 ? argv[at + 1] : fallback;
-};
-const dir = option('--dir', 'build/web');
-const logs = option('--logs', 'build/test-logs');
-const mbps = Number(option('--mbps', '0'));
-const script = path.join(__dirname, '..', '..', 'tests', 'fixtures', 'e2e', 'success.jsonl');
-
-const failures = [];
-const check = (ok, what) => {
-  console.log(`web test: ${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures.push(what);
-  return ok;
-};
-
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(__dirname, '..', 'serve.py'), dir, '--port', '0', '--bind', '127.0.0.1'],
-      { env: { ...process.env, QUORVIN_SERVE_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
-    server.stdout.on('data', (chunk) => {
-      const m = /listening on 127\.0\.0\.1:(\d+)/.exec(String(chunk));
-      if (m) resolve({ server, url: `http://127.0.0.1:${m[1]}/` });
-    });
-    server.on('exit', (code) => reject(new Error(`the server exited with ${code}`)));
-  });
-}
+const opt = t.options(process.argv.slice(2), { dir: 'build/web', logs: 'build/test-logs', mbps: '0' });
+const { dir, logs } = opt;
+const mbps = Number(opt.mbps);
+const { check, run } = t.checker('web test');
 
 async function waitFor(page, what, fn, arg, timeoutMs) {
   try {
@@ -53,18 +29,6 @@ async function waitFor(page, what, fn, arg, timeoutMs) {
   }
 }
 
-const probe = (page, query) => page.evaluate((q) => Module.ccall('quorvin_probe', 'string', ['string'], [q]), query);
-
-// Canvas pixels (what the probe answers) to page coordinates for a touch.
-async function toPage(page, pixelText) {
-  const [x, y] = pixelText.split(' ').map(Number);
-  return page.evaluate(([px, py]) => {
-    const c = document.getElementById('canvas');
-    const r = c.getBoundingClientRect();
-    return { x: r.left + (px * r.width) / c.width, y: r.top + (py * r.height) / c.height };
-  }, [x, y]);
-}
-
 async function touch(cdp, type, point) {
   await cdp.send('Input.dispatchTouchEvent', {
     type,
@@ -72,41 +36,25 @@ async function touch(cdp, type, point) {
   });
 }
 
-async function tapNode(page, cdp, name) {
-  const handle = await waitFor(page, `the element ${name}`,
-    (n) => Module.ccall('quorvin_probe', 'string', ['string'], ['node:' + n]) !== '', name, 30000);
-  await handle.dispose();
-  const point = await toPage(page, await probe(page, 'node:' + name));
-  await touch(cdp, 'touchStart', point);
-  await page.waitForTimeout(60);
-  await touch(cdp, 'touchEnd', point);
+// The page driven through Playwright, touches sent as Chromium's own touch events.
+function session(page, cdp) {
+  return {
+    run: (fn, arg) => page.evaluate(fn, arg),
+    tap: async (p) => { await touch(cdp, 'touchStart', p); await t.sleep(60); await touch(cdp, 'touchEnd', p); },
+    stroke: (moves) => t.paced(moves, (m) => touch(cdp, { down: 'touchStart', drag: 'touchMove', up: 'touchEnd' }[m.type], m)),
+    sleep: t.sleep,
+  };
 }
 
-const gameTime = async (page) => Number(await probe(page, 'time'));
-async function untilGameTime(page, t) {
-  await waitFor(page, `game time ${t}`, (tt) => Number(Module.ccall('quorvin_probe', 'string', ['string'], ['time'])) >= tt, t, 30000);
-}
+// The page's notices (web/saves.js).
+const SAVE_FAILED_NOTICE = '存档失败：进度可能无法保留';
+const OPEN_ELSEWHERE_NOTICE = '游戏已在另一个标签页中打开，关闭那个标签页后将在这里继续';
+const NO_STORAGE_NOTICE = '无法使用本地存储：本次进度在关闭页面后不会保留';
 
-// How many colours the screenshot holds, counted by the page itself.
-async function distinctColours(page, png) {
-  return page.evaluate(async (b64) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + b64;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width;
-    c.height = img.height;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const data = g.getImageData(0, 0, c.width, c.height).data;
-    const seen = new Set();
-    for (let i = 0; i < data.length; i += 4 * 7) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-    return seen.size;
-  }, png.toString('base64'));
-}
+const gameTime = async (page) => Number(await page.evaluate(() => Module.ccall('quorvin_probe', 'string', ['string'], ['time'])));
 
 async function main() {
-  const { server, url } = await serve();
+  const { server, url } = await t.serve(dir);
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--disable-default-apps', '--mute-audio'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -139,6 +87,12 @@ async function main() {
     metrics.push(`cold_visit_transfer_bytes ${transferred}`, `first_frame_ms ${firstFrameMs.toFixed(0)}`, `link_mbps ${mbps || 'unlimited'}`);
     if (mbps > 0) await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     console.log(`web test: cold visit ${(transferred / 1048576).toFixed(2)} MB over the wire, first frame at ${firstFrameMs.toFixed(0)} ms`);
+    const splash = await page.evaluate(() => {
+      const paint = performance.getEntriesByName('first-contentful-paint')[0];
+      return { paintMs: paint ? paint.startTime : NaN, gone: document.getElementById('splash').className === 'done' };
+    });
+    check(splash.paintMs < Math.min(firstFrameMs, 2000) && splash.gone,
+      `the page's splash paints first (${splash.paintMs.toFixed(0)} ms) and gives way to the game's first frame`);
     const canvasSize = await page.evaluate(() => [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]);
     check(canvasSize[0] === 720 && canvasSize[1] === 1280 && canvasSize[2] === 360,
       `the canvas fills the page at the device pixel ratio (${canvasSize.join(' x ')})`);
@@ -148,53 +102,33 @@ async function main() {
     check(true, 'the loading screen reaches the main scene');
 
     // ---- level 1 played with the scripted success's moves, as touches
-    const moves = fs.readFileSync(script, 'utf8').split('\n').filter((l) => l.trim() && !l.startsWith('#')).map((l) => JSON.parse(l));
-    const taps = moves.filter((m) => m.tap);
-    const strokes = moves.filter((m) => m.type);
-    await tapNode(page, cdp, taps[0].tap);                       // StartBtn
-    await waitFor(page, `the selection (${taps[1].tap})`,
-      (n) => Module.ccall('quorvin_probe', 'string', ['string'], ['node:' + n]) !== '', taps[1].tap, 30000);
-    await page.waitForTimeout(700);  // the panel's entrance
-    const png = await page.screenshot({ path: path.join(logs, 'web.png') });
-    const colours = await distinctColours(page, png);
-    check(colours > 8, `the selection phase screenshot is not blank (${colours} colours, build/test-logs/web.png)`);
-    const selectedAt = await gameTime(page);
-    await tapNode(page, cdp, taps[1].tap);                       // Select_0
-    // The stroke keeps the script's spacing: it starts as long after the choice as the script's does.
-    const offset = selectedAt - taps[1].t + 0.06;
-    for (const m of strokes) {
-      await untilGameTime(page, m.t + offset);
-      const point = await toPage(page, await probe(page, `pixel:${m.x} ${m.y}`));
-      await touch(cdp, { down: 'touchStart', drag: 'touchMove', up: 'touchEnd' }[m.type], point);
-    }
-    await waitFor(page, 'Level_complete in the analytics record', () => {
-      try {
-        return FS.readFile('/data/analytics.jsonl', { encoding: 'utf8' }).includes('"event":"Level_complete"');
-      } catch (e) {
-        return false;
-      }
-    }, null, 30000);
-    const record = await page.evaluate(() => FS.readFile('/data/analytics.jsonl', { encoding: 'utf8' }));
-    const complete = record.split('\n').filter((l) => l.includes('"event":"Level_complete"'));
+    const game = session(page, cdp);
+    const complete = await t.playLevelOne(game, async () => {
+      const png = await page.screenshot({ path: path.join(logs, 'web.png') });
+      const quarters = await t.quarterColours(game, png.toString('base64'));
+      check(quarters.every((n) => n > 4), `every quarter of the selection phase is drawn (colours ${quarters.join(', ')}; build/test-logs/web.png)`);
+    });
     check(complete.length === 1 && complete[0].includes('"level":"00001"'), 'level 1 won by touch: "Level_complete" for level 1 recorded');
-    await waitFor(page, 'the saved progress', () => Module.ccall('quorvin_probe', 'string', ['string'], ['pref:GameMainData']) === '2/250/0/29/0', null, 15000);
 
     // ---- the save survives a reload (the copy to IndexedDB happens after the commit)
-    await waitFor(page, 'the copy to page storage', () => Module.quorvinLastSync !== undefined, null, 10000);
-    await page.waitForTimeout(300);
+    await t.progressStored(game);
     await page.reload({ waitUntil: 'load' });
-    await waitFor(page, 'the main scene after the reload', () => typeof Module !== 'undefined' && Module.quorvinFirstFrameMs &&
-      Module.ccall('quorvin_probe', 'string', ['string'], ['scene']) === '1', null, 60000);
-    const progress = await probe(page, 'pref:GameMainData');
-    check(progress === '2/250/0/29/0', `the saved progress reads "2/250/0/29/0" after a reload (read "${progress}")`);
+    await t.started(game, 'the main scene after the reload');
+    const progress = await t.probe(game, 'pref:GameMainData');
+    check(progress === t.SAVED_PROGRESS, `the saved progress reads "${t.SAVED_PROGRESS}" after a reload (read "${progress}")`);
 
-    // ---- a mouse plays as well as a finger: a click starts the next level
-    await waitFor(page, `the element ${taps[0].tap} after the reload`,
-      (n) => Module.ccall('quorvin_probe', 'string', ['string'], ['node:' + n]) !== '', taps[0].tap, 30000);
-    const start = await toPage(page, await probe(page, 'node:' + taps[0].tap));
+    // ---- a mouse plays as well as a finger: a click starts the next level; from here the
+    // browser refuses writes, and the page says so at the next copy while the game plays on
+    const refuseWrites = (refuse) => page.evaluate((r) => {
+      const put = window.quorvinPut || (window.quorvinPut = IDBObjectStore.prototype.put);
+      IDBObjectStore.prototype.put = r ? () => { throw new DOMException('the test refuses', 'QuotaExceededError'); } : put;
+    }, refuse);
+    await refuseWrites(true);
+    const { taps } = t.levelOneMoves();
+    await t.nodeShown(game, taps[0].tap);
+    const start = await t.toPage(game, await t.probe(game, 'node:' + taps[0].tap));
     await page.mouse.click(start.x, start.y, { delay: 60 });
-    await waitFor(page, 'the selection after a click',
-      (n) => Module.ccall('quorvin_probe', 'string', ['string'], ['node:' + n]) !== '', taps[1].tap, 15000);
+    await t.nodeShown(game, taps[1].tap, 15000);
     check(true, 'a mouse click works as a tap');
 
     // ---- a hidden tab pauses, and the clock does not jump when it shows again
@@ -213,13 +147,26 @@ async function main() {
     const shownAt = await gameTime(page);
     check(stillAt === hiddenAt && shownAt > stillAt && shownAt - stillAt < 0.5,
       `hidden, the game pauses (${hiddenAt} -> ${stillAt} s over 1.5 s) and resumes without a jump (${shownAt} s)`);
+    // Hiding copied the level's records out, and the browser refused them.
+    await waitFor(page, 'the failed save', () => Module.quorvinSaveState === 'failed', null, 10000);
+    const failedNotice = await page.evaluate(() => document.getElementById('notice').textContent);
+    check(failedNotice === SAVE_FAILED_NOTICE, `a failed save says so on the page ("${failedNotice}")`);
+    await refuseWrites(false);
+    await page.evaluate(() => new Promise((done) => Module.quorvinSyncData(done)));
+    check(await page.evaluate(() => Module.quorvinSaveState) === 'ok', 'the next copy saves again');
 
     // ---- turning the phone: the canvas follows the page at the same pixel ratio
     await page.setViewportSize({ width: 640, height: 360 });
     await page.waitForTimeout(300);
     const turned = await page.evaluate(() => [canvas.width, canvas.height]);
+    const turnShown = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    const askedToTurn = await turnShown();
     await page.setViewportSize({ width: 360, height: 640 });
+    await page.waitForTimeout(100);
     check(turned[0] === 1280 && turned[1] === 720, `the canvas follows a turn to landscape (${turned.join(' x ')})`);
+    check(askedToTurn && !(await turnShown()), 'on its side the page asks for the phone to be turned back, upright it does not');
+    const work = await page.evaluate(() => (Module.quorvinFrameWork || []).length);
+    check(work > 0, `the host marks each frame's work (${work} frames kept)`);
 
     // ---- offline: the service worker serves the build
     const workerReady = await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
@@ -235,6 +182,34 @@ async function main() {
     check(true, 'the page starts again offline');
     await context.setOffline(false);
 
+    // ---- a second tab waits while the first holds the saves, then starts on the first's last copy
+    const second = await context.newPage();
+    second.on('pageerror', (e) => consoleErrors.push(String(e)));
+    await second.goto(url, { waitUntil: 'load' });
+    await waitFor(second, 'the second tab to wait', () => typeof Module !== 'undefined' && Module.quorvinSaveState === 'waiting', null, 15000);
+    await second.waitForTimeout(1000);
+    const waiting = await second.evaluate(() => [document.getElementById('notice').textContent, !!Module.quorvinFirstFrameMs]);
+    check(waiting[0] === OPEN_ELSEWHERE_NOTICE && !waiting[1], `a second tab says the game is open elsewhere and waits ("${waiting[0]}")`);
+    const lastSaved = await t.probe(game, 'pref:GameMainData');
+    await page.evaluate(() => new Promise((done) => Module.quorvinSyncData(done)));
+    await page.close();
+    const secondGame = session(second, await context.newCDPSession(second));
+    await t.started(secondGame, 'the second tab once the first is closed');
+    const taken = await t.probe(secondGame, 'pref:GameMainData');
+    check(taken === lastSaved, `the second tab takes over with the first's last save ("${taken}")`);
+
+    // ---- a browser without IndexedDB: the game plays, and the page says the progress will not last
+    const bare = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 });
+    await bare.addInitScript(() => Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => undefined }));
+    const barePage = await bare.newPage();
+    barePage.on('pageerror', (e) => consoleErrors.push(String(e)));
+    await barePage.goto(url, { waitUntil: 'load' });
+    const bareGame = session(barePage, await bare.newCDPSession(barePage));
+    await t.started(bareGame, 'the main scene without IndexedDB');
+    const bareNotice = await barePage.evaluate(() => document.getElementById('notice').textContent);
+    check(bareNotice === NO_STORAGE_NOTICE, `without IndexedDB the game plays and says saves will not last ("${bareNotice}")`);
+    await bare.close();
+
     check(consoleErrors.length === 0, `no console error${consoleErrors.length ? ': ' + consoleErrors.slice(0, 5).join(' | ') : ''}`);
   } catch (e) {
     check(false, e.message);
@@ -243,14 +218,6 @@ async function main() {
     server.kill();
   }
   fs.writeFileSync(path.join(logs, 'web-metrics.txt'), metrics.join('\n') + '\n');
-  if (failures.length) {
-    console.error(`web test: FAILED: ${failures.length} check(s)`);
-    process.exit(1);
-  }
-  console.log('web test: passed');
 }
 
-main().catch((e) => {
-  console.error(`web test: ${e.stack || e}`);
-  process.exit(1);
-});
+run(main);

@@ -14,6 +14,7 @@
 #include "app/boot/DataReset.h"
 #include "app/hosts/BrowserHost.h"
 #include "app/hosts/BrowserProbe.h"
+#include "app/hosts/BrowserUpdate.h"
 #include "app/demo/DemoComponents.h"
 #include "app/hosts/HeadlessHost.h"
 #include "app/input/InputRecorder.h"
@@ -287,6 +288,7 @@ void App::BrowserFrame(void* self) {
     std::string error;
     bool last = false;
     bool ok = app.RunFrame(last, error) && (!last || app.Finish(error));
+    if (ok && !last) app.update_.Offer(app.world());
     if (!ok || last) {
         std::string finishError;
         if (!app.FinishObservers(finishError) && ok) {

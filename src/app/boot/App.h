@@ -15,6 +15,7 @@
 
 #include "app/boot/AppOptions.h"
 #include "app/boot/FrameClock.h"
+#include "app/hosts/BrowserUpdate.h"
 #include "app/hosts/FrameObserver.h"
 
 namespace engine {
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<InputScript> script_;
     std::unique_ptr<InputRecorder> recorder_;
     std::vector<std::unique_ptr<FrameObserver>> observers_;
+    BrowserUpdate update_;  // the browser build's new builds wait for a level change
     bool quitRequested_ = false;
     bool screenshotTaken_ = false;
     bool screenshotRequested_ = false;  // F12

@@ -37,8 +37,30 @@ EM_JS(void, SetAudioSuspended, (int suspended), {
     if (suspended) context.suspend(); else context.resume();
 });
 
+// How the page draws, for the page and its tests; a page without WebGL says so to the player.
+EM_JS(void, ReportDrawing, (int software), {
+    Module.quorvinDrawing = software ? 'canvas2d' : 'webgl';
+    // 此浏览器不支持 WebGL，已改用简易绘制
+    if (software && Module.quorvinNotice) Module.quorvinNotice('\u6b64\u6d4f\u89c8\u5668\u4e0d\u652f\u6301 WebGL\uff0c\u5df2\u6539\u7528\u7b80\u6613\u7ed8\u5236');
+});
+
 EM_JS(void, MarkFirstFrame, (), {
     Module.quorvinFirstFrameMs = performance.now();
+    if (Module.quorvinFirstFrame) Module.quorvinFirstFrame();
+});
+
+// The frame's own work (events to the drawn frame, without the browser's compositing), as
+// performance marks a profile shows, the last few hundred kept in Module.quorvinFrameWork (ms).
+EM_JS(void, MarkFrameStart, (), {
+    performance.mark('quorvin-frame-start');
+});
+EM_JS(void, MarkFrameEnd, (), {
+    var entry = performance.measure('quorvin-frame', 'quorvin-frame-start');
+    var work = Module.quorvinFrameWork || (Module.quorvinFrameWork = []);
+    work.push(entry ? entry.duration : 0);
+    if (work.length > 600) work.splice(0, work.length - 600);
+    performance.clearMarks('quorvin-frame-start');
+    performance.clearMeasures('quorvin-frame');
 });
 
 }  // namespace
@@ -48,6 +70,7 @@ std::unique_ptr<BrowserHost> BrowserHost::Create(int width, int height, std::str
     // The canvas takes its size from the page's style; SDL follows it on resize and rotation.
     host->impl_->window = WindowHost::Create(width, height, error);
     if (!host->impl_->window) return nullptr;
+    ReportDrawing(host->impl_->window->drawsInSoftware() ? 1 : 0);
     EmscriptenVisibilityChangeEvent state{};
     if (emscripten_get_visibility_status(&state) == EMSCRIPTEN_RESULT_SUCCESS) host->impl_->hidden = state.hidden != 0;
     emscripten_set_visibilitychange_callback(
@@ -67,6 +90,7 @@ BrowserHost::~BrowserHost() { emscripten_set_visibilitychange_callback(nullptr, 
 
 void BrowserHost::Present() {
     impl_->window->Present();
+    MarkFrameEnd();
     if (!impl_->framePresented) {
         impl_->framePresented = true;
         // The start-up figure: page load to the loading screen's first frame.
@@ -101,6 +125,9 @@ HostEvents BrowserHost::PageEvents(HostEvents window) {
 }
 
 HostEvents BrowserHost::Poll(const engine::Renderer& renderer, const PointerSink& sink) {
+#ifdef __EMSCRIPTEN__
+    MarkFrameStart();
+#endif
     return PageEvents(impl_->window->Poll(renderer, sink));
 }
 

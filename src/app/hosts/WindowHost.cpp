@@ -25,6 +25,7 @@ struct RendererDeleter {
 struct WindowHost::Impl {
     bool videoStarted = false;
     bool audioOpened = false;
+    bool software = false;
     std::unique_ptr<SDL_Window, WindowDeleter> window;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
     std::unique_ptr<engine::SdlRenderBackend> backend;
@@ -133,15 +134,23 @@ std::unique_ptr<WindowHost> WindowHost::Create(int width, int height, std::strin
         error = NoDisplayMessage(cause);
         return nullptr;
     }
-    m.window.reset(SDL_CreateWindow("Quorvin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!m.window) {
-        error = std::string("cannot open the window: ") + SDL_GetError();
-        return nullptr;
-    }
+    const auto open = [&](Uint32 flags) {
+        m.window.reset();  // a page has one canvas: the old window goes first
+        m.window.reset(SDL_CreateWindow("Quorvin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                        SDL_WINDOW_RESIZABLE | flags));
+        if (!m.window) error = std::string("cannot open the window: ") + SDL_GetError();
+        return m.window != nullptr;
+    };
+    if (!open(SDL_WINDOW_ALLOW_HIGHDPI)) return nullptr;
     m.renderer.reset(SDL_CreateRenderer(m.window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!m.renderer) {
         engine::Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+        m.software = true;
+#ifdef __EMSCRIPTEN__
+        // SDL's software frames in a browser are the window's size in CSS pixels: on a canvas at
+        // the device pixel ratio they would fill only its top-left corner. One pixel per CSS pixel.
+        if (!open(0)) return nullptr;
+#endif
         m.renderer.reset(SDL_CreateRenderer(m.window.get(), -1, SDL_RENDERER_SOFTWARE));
     }
     if (!m.renderer) {
@@ -160,6 +169,8 @@ std::unique_ptr<WindowHost> WindowHost::Create(int width, int height, std::strin
 }
 
 engine::RenderBackend& WindowHost::backend() { return *impl_->backend; }
+
+bool WindowHost::drawsInSoftware() const { return impl_->software; }
 
 HostEvents WindowHost::Poll(const engine::Renderer& renderer, const PointerSink& sink) {
     HostEvents out;

@@ -24,6 +24,8 @@ public:
     [[nodiscard]] bool paused() const override;
     [[nodiscard]] HostEvents WaitWhilePaused() override;
     [[nodiscard]] SDL_Window* sdlWindow() const;
+    // True when no accelerated renderer could be made (a browser without WebGL, a machine without GL).
+    [[nodiscard]] bool drawsInSoftware() const;
 
 private:
     WindowHost();

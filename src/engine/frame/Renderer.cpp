@@ -88,10 +88,12 @@ void Renderer::DrawFrame(World& world) {
     drewLastFrame_ = true;
     context_.Clear();
     backend_->SetClip(nullptr);
-    backend_->Clear(Color{0.0f, 0.0f, 0.0f, 1.0f});
+    // A screen taller or wider than the game view shows the scene's own colour around it.
+    Camera* camera = Camera::Main(world);
+    backend_->Clear(camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f});
 
     ImmediateLines& lines = ImmediateLines::For(world);
-    if (Camera* camera = Camera::Main(world)) {
+    if (camera) {
         backend_->FillRect(view_, camera->backgroundColor);
         camera->SetPixelRect(view_);
         context_.SetToScreen(camera->WorldToScreenMatrix());

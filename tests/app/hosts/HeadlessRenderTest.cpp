@@ -81,7 +81,7 @@ TEST(HeadlessRender, KnownSceneHasTheExpectedColoursAtKnownPixels) {
         ExpectColour(image, ox + 10, 96 + 58, 0x000080, "flash: the transparent half stays clear");
         ExpectColour(image, ox - 10, 96 - 58, 0x0000ff, "plain texture in its own colour");
         ExpectColour(image, c.viewX + 10, 10, 0xff00ff, "UI image over the world");
-        if (c.viewX > 0) ExpectColour(image, 20, 96, 0x000000, "letterbox bar");
+        if (c.viewX > 0) ExpectColour(image, 20, 96, 0x000080, "the bar beside the view: the scene's own colour");
     }
 }
 

@@ -172,13 +172,23 @@ bool InputScript::Read(std::optional<ScriptEvent>& out, std::string& error) {
     return true;
 }
 
+namespace {
+
+// Skips inactive subtrees, so a hidden node of the same name cannot hide an active one after it.
+engine::Node* FindActive(engine::Node& node, const std::string& name) {
+    if (!node.activeSelf()) return nullptr;
+    if (node.name() == name) return &node;
+    for (const auto& child : node.children()) {
+        if (engine::Node* found = FindActive(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 engine::Node* InputScript::FindByName(engine::World& world, const std::string& name) {
     for (const auto& root : world.roots()) {
-        if (!root->activeInHierarchy()) continue;
-        if (root->name() == name) return root.get();
-        if (engine::Node* found = root->FindDescendant(name)) {
-            if (found->activeInHierarchy()) return found;
-        }
+        if (engine::Node* found = FindActive(*root, name)) return found;
     }
     return nullptr;
 }

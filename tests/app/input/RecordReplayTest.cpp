@@ -189,6 +189,19 @@ TEST(InputScript, TapPressesAndReleasesAtTheNamedElementsCentre) {
     EXPECT_NE(error.find("no active node named 'Missing'"), std::string::npos) << error;
 }
 
+TEST(InputScript, TapFindsTheActiveNodePastAHiddenOneOfTheSameName) {
+    testing_support::TestWorld tw;
+    engine::Node* ui = tw.Build(R"({"name": "UI", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Panel", "active": false, "children": [{"name": "OkBtn"}]},
+      {"name": "OkBtn"}]})");
+    ASSERT_NE(ui, nullptr);
+    engine::Node* shown = ui->child(1);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(app::InputScript::FindByName(tw.world(), "OkBtn"), shown);
+    shown->SetActive(false);
+    EXPECT_EQ(app::InputScript::FindByName(tw.world(), "OkBtn"), nullptr);
+}
+
 TEST(InputRecorder, LinesReadBackToTheSameEvents) {
     const engine::RawPointerEvent e{engine::PointerPhase::Drag, 3, {123.456789f, 1500.1f}};
     const double t = 0.1 + 0.2;  // a clock that no short decimal writes exactly

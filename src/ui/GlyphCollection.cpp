@@ -74,12 +74,13 @@ GlyphList CollectGlyphs(LevelDataManager& catalogue, int allNum) {
     return glyphs;
 }
 
-GlyphList CollectGlyphsFromCatalogue() {
-    LevelDataManager& catalogue = *DataManager::m_LevelDataManager;
+GlyphList CollectGlyphsOfWholeCatalogue(LevelDataManager& catalogue) {
     // The same preload as the store's: it reads both documents.
     (void)catalogue.GetIDData(1);
     (void)catalogue.GetLevelData(1);
     return CollectGlyphs(catalogue, static_cast<int>(catalogue.m_LevelIDDic.size()));
 }
+
+GlyphList CollectGlyphsFromCatalogue() { return CollectGlyphsOfWholeCatalogue(*DataManager::m_LevelDataManager); }
 
 }  // namespace quorvin

@@ -32,8 +32,10 @@ struct GlyphList {
 // The base text followed by the title of every level number from 1 to `allNum`.
 [[nodiscard]] GlyphList CollectGlyphs(LevelDataManager& catalogue, int allNum);
 
-// The same over the game's shared catalogue, counted the way the game data store counts it at
-// start (the entries of the level-id table). For tools that run without a scene.
+// Every level of a catalogue, counted the way the game data store counts it at start (the entries
+// of the level-id table); the validator passes one read afresh from the root under check.
+[[nodiscard]] GlyphList CollectGlyphsOfWholeCatalogue(LevelDataManager& catalogue);
+// The same over the game's shared catalogue. For tools that run without a scene.
 [[nodiscard]] GlyphList CollectGlyphsFromCatalogue();
 
 }  // namespace quorvin

@@ -1,13 +1,18 @@
 #include "app/tools/AssetOpenCheck.h"
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/TextRasterizer.h"
+#include "data/LevelDataManager.h"
+#include "ui/EarlyCloseNotice.h"
 #include "ui/GlyphCollection.h"
 #include "ui/SaveNotice.h"
 
@@ -39,6 +44,26 @@ private:
     bool owned_ = false;
 };
 
+// The characters of `text` that the font has no glyph for, each once: a face missing them still
+// draws, as empty boxes or nothing.
+[[nodiscard]] std::string MissingGlyphs(const engine::Font& font, std::string_view text) {
+    const auto closeFace = [](TTF_Font* face) { TTF_CloseFont(face); };
+    SDL_RWops* rw = SDL_RWFromConstMem(font.bytes().data(), static_cast<int>(font.bytes().size()));
+    const std::unique_ptr<TTF_Font, decltype(closeFace)> face(rw != nullptr ? TTF_OpenFontRW(rw, 1, 16) : nullptr,
+                                                              closeFace);
+    if (!face) return std::string(text);
+    std::string missing;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = engine::Utf8Length(text, at);
+        const std::string_view character = text.substr(at, length);
+        if (TTF_GlyphIsProvided32(face.get(), engine::Utf8Decode(text, at)) == 0 &&
+            missing.find(character) == std::string::npos)
+            missing += character;
+        at += length;
+    }
+    return missing;
+}
+
 [[nodiscard]] std::string Seconds(double s) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f s", s);
@@ -69,8 +94,10 @@ void CheckSoundDecodes(const engine::AudioClip& clip, const FaultList& faults) {
 
 void CheckFontDraws(const std::shared_ptr<const engine::Font>& font, const FaultList& faults) {
     // Every character of the catalogue's titles and the fixed texts, as the game draws them.
-    std::string text = quorvin::CollectGlyphsFromCatalogue().characters;
+    quorvin::LevelDataManager catalogue;  // read from the root under check, not the game's own copy
+    std::string text = quorvin::CollectGlyphsOfWholeCatalogue(catalogue).characters;
     text += quorvin::SaveNotice::kText;
+    text += quorvin::EarlyCloseNotice::kText;
     engine::TextStyle style;
     engine::RasterizedText drawn;
     std::string error;
@@ -78,6 +105,8 @@ void CheckFontDraws(const std::shared_ptr<const engine::Font>& font, const Fault
         faults.Add("", "cannot draw the game's texts: " + error);
     } else if (drawn.texture == nullptr) {
         faults.Add("", "draws nothing for the game's texts");
+    } else if (const std::string missing = MissingGlyphs(*font, text); !missing.empty()) {
+        faults.Add("", "has no glyph for " + missing + ", which the game's texts use");
     }
 }
 

@@ -170,6 +170,17 @@ TEST_F(ContentValidatorTest, WhatTheGameCannotOpenIsAFaultOfItsOwnFile) {
     };
     const BrokenCopy cases[] = {
         {"font cut short", cut("Fonts/WenQuanYiMicroHei.ttf", 1000), "Fonts/WenQuanYiMicroHei.ttf", "cannot draw"},
+        {"a title the font cannot draw",
+         [](ContentValidatorTest& t) {
+             for (const char* doc : {"Config/LevelData.xml", "Config/LevelData_CN.xml"}) {
+                 std::ifstream in(t.assets() / doc);
+                 std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                 const std::string title = "Info=\"帮他过去！\"";
+                 text.replace(text.find(title), title.size(), "Info=\"帮他过去\U0001F984\"");
+                 std::ofstream(t.assets() / doc) << text;
+             }
+         },
+         "Fonts/WenQuanYiMicroHei.ttf", "has no glyph for \U0001F984"},
         {"music cut short", cut("Audio/Bgm_Main.ogg", 100), "Audio/Bgm_Main.ogg", "cannot decode"},
         {"effect cut to its header", cut("Audio/Click.wav", 44), "Audio/Click.wav", "holds no samples"},
         {"option item root misnamed",

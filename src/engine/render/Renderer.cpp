@@ -45,11 +45,10 @@ std::vector<Drawable*> Renderer::SortedDrawables(World& world, const Camera& cam
     };
     std::vector<Entry> entries;
     const Mat4 toScreen = camera.WorldToScreenMatrix();
-    world.ForEachActiveComponent([&](Component& c) {
-        auto* d = dynamic_cast<Drawable*>(&c);
-        if (d == nullptr || !d->enabled()) return;
+    for (Drawable* d : world.ActiveComponentsOf<Drawable>()) {
+        if (d->IsDestroyed() || !d->enabled()) continue;
         entries.push_back({d, (toScreen * Vec4(d->node().position(), 1.0f)).z});
-    });
+    }
     // Tree order is the collection order; a stable sort keeps it among equals.
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.drawable->sortingOrder != b.drawable->sortingOrder) return a.drawable->sortingOrder < b.drawable->sortingOrder;

@@ -87,10 +87,17 @@ void Renderer::DrawFrame(World& world) {
     drewLastFrame_ = true;
     context_.Clear();
     backend_->SetClip(nullptr);
-    backend_->Clear(Color{0.0f, 0.0f, 0.0f, 1.0f});
+    Camera* camera = Camera::Main(world);
+    const Color& background = camera != nullptr ? camera->backgroundColor : emptyColor;
+    // An opaque background over the whole output is the frame's only full fill; the letterbox
+    // bars, or what a translucent background blends over, need the black clear first.
+    const glm::ivec2 output = backend_->OutputSize();
+    const bool coversOutput = view_.x <= 0.0f && view_.y <= 0.0f && view_.x + view_.width >= static_cast<float>(output.x) &&
+                              view_.y + view_.height >= static_cast<float>(output.y);
+    if (!coversOutput || background.a < 1.0f) backend_->Clear(Color{0.0f, 0.0f, 0.0f, 1.0f});
 
     ImmediateLines& lines = ImmediateLines::For(world);
-    if (Camera* camera = Camera::Main(world)) {
+    if (camera != nullptr) {
         backend_->FillRect(view_, camera->backgroundColor);
         camera->SetPixelRect(view_);
         context_.SetToScreen(camera->WorldToScreenMatrix());

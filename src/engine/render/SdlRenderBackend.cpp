@@ -58,8 +58,10 @@ struct SdlRenderBackend::Impl {
     // out as filled rectangles instead, written without blending.
     bool software = false;
     bool fastFills = true;
-    SpanFill spans;
+    SpanRunCache spanRuns;
+    std::vector<Vec2> runPoints;  // the open run's triangles, in output pixels
     SDL_Color spanColor{};
+    glm::ivec2 spanOutput{};
     std::vector<SDL_Rect> rects;
 
     void FlushGeometry(SDL_Texture* texture) {
@@ -75,9 +77,11 @@ struct SdlRenderBackend::Impl {
     }
 
     void FlushSpans() {
-        if (spans.empty()) return;
+        if (runPoints.empty()) return;
         rects.clear();
-        for (const SpanRect& r : spans.Finish()) rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+        for (const SpanRect& r : spanRuns.Rects(runPoints, spanOutput.x, spanOutput.y)) rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+        runPoints.clear();
+        if (rects.empty()) return;
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, spanColor.r, spanColor.g, spanColor.b, spanColor.a);
         SDL_RenderFillRects(renderer, rects.data(), static_cast<int>(rects.size()));
@@ -100,12 +104,12 @@ struct SdlRenderBackend::Impl {
             const bool opaque = c0.a == 255 && SameColor(c0, c1) && SameColor(c0, c2);
             if (opaque) {
                 FlushGeometry(nullptr);
-                if (!spans.empty() && !SameColor(c0, spanColor)) FlushSpans();
-                if (spans.empty()) {
-                    spans.Begin(output.x, output.y);
+                if (!runPoints.empty() && !SameColor(c0, spanColor)) FlushSpans();
+                if (runPoints.empty()) {
+                    spanOutput = output;
                     spanColor = c0;
                 }
-                spans.AddTriangle(v[0]->position, v[1]->position, v[2]->position);
+                runPoints.insert(runPoints.end(), {v[0]->position, v[1]->position, v[2]->position});
                 continue;
             }
             FlushSpans();
@@ -194,6 +198,7 @@ void SdlRenderBackend::SetClip(const PixelRect* rect) {
 void SdlRenderBackend::Submit(const RenderContext& context) {
     const auto& vertices = context.vertices();
     const auto& indices = context.indices();
+    impl_->spanRuns.BeginFrame();
     for (const RenderBatch& batch : context.batches()) {
         if (batch.kind == BatchKind::Lines) {
             for (std::uint32_t i = 0; i + 1 < batch.vertexCount; i += 2) {
@@ -222,6 +227,7 @@ void SdlRenderBackend::Submit(const RenderContext& context) {
         }
         impl_->FlushGeometry(texture);
     }
+    impl_->spanRuns.EndFrame();
 }
 
 bool SdlRenderBackend::ReadPixels(PixelImage& out, std::string& error) {

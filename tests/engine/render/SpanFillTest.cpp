@@ -18,7 +18,7 @@
 
 namespace {
 
-TEST(SpanFill, RectanglesStayWholeAFanBecomesOneSpanARowAndOverlapsStayApart) {
+TEST(SpanFill, RectanglesStayWholeAFanBecomesOneSpanARowAndOverlapsMerge) {
     engine::SpanFill fill;
     // Two triangles of the rectangle [2, 6) x [1, 4), pixel centres sampled.
     fill.Begin(10, 10);
@@ -39,13 +39,13 @@ TEST(SpanFill, RectanglesStayWholeAFanBecomesOneSpanARowAndOverlapsStayApart) {
     EXPECT_EQ(covered, 32);
     EXPECT_EQ(diamond[3], (engine::SpanRect{1, 4, 7, 2}));
 
-    // Overlapping rectangles of one run are both kept: a translucent overlap blends twice.
+    // Overlapping rectangles of one run become one: the run is opaque, each pixel is written once.
     fill.Begin(10, 10);
     fill.AddTriangle({0, 0}, {4, 0}, {4, 2});
     fill.AddTriangle({0, 0}, {4, 2}, {0, 2});
     fill.AddTriangle({2, 0}, {6, 0}, {6, 2});
     fill.AddTriangle({2, 0}, {6, 2}, {2, 2});
-    EXPECT_EQ(fill.Finish(), (std::vector<engine::SpanRect>{{0, 0, 4, 2}, {2, 0, 4, 2}}));
+    EXPECT_EQ(fill.Finish(), (std::vector<engine::SpanRect>{{0, 0, 6, 2}}));
 
     // Off the output, degenerate or not a number: nothing.
     fill.Begin(10, 10);
@@ -54,6 +54,25 @@ TEST(SpanFill, RectanglesStayWholeAFanBecomesOneSpanARowAndOverlapsStayApart) {
     fill.AddTriangle({1, 1}, {std::nanf(""), 5}, {9, 1});
     EXPECT_TRUE(fill.empty());
     EXPECT_TRUE(fill.Finish().empty());
+}
+
+TEST(SpanFill, RunCacheReusesARunOnlyWhileItsTrianglesAndOutputStay) {
+    engine::SpanRunCache cache;
+    const std::vector<engine::Vec2> square = {{2, 1}, {6, 1}, {6, 4}, {2, 1}, {6, 4}, {2, 4}};
+    std::vector<engine::Vec2> moved = square;
+    for (engine::Vec2& p : moved) p.x += 1.0f;
+    const std::vector<engine::SpanRect> atTwo{{2, 1, 4, 3}};
+    const std::vector<engine::SpanRect> atThree{{3, 1, 4, 3}};
+    for (int frame = 0; frame < 2; ++frame) {
+        cache.BeginFrame();
+        EXPECT_EQ(cache.Rects(square, 10, 10), atTwo) << frame;
+        EXPECT_EQ(cache.Rects(frame == 0 ? square : moved, 10, 10), frame == 0 ? atTwo : atThree) << frame;
+        cache.EndFrame();
+    }
+    // The same triangles in a smaller output are cut again.
+    cache.BeginFrame();
+    EXPECT_EQ(cache.Rects(square, 4, 10), (std::vector<engine::SpanRect>{{2, 1, 2, 3}}));
+    cache.EndFrame();
 }
 
 // Every shape, rotated and not, opaque and translucent, overlapping, with a UI on top.

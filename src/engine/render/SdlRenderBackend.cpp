@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -29,7 +30,13 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // Uploads unused for this many frames are dropped (texts that changed, levels that went).
 constexpr std::uint64_t kEvictAfterFrames = 300;
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounds half away from zero as lround does; a float plus a half is exact in double, and the
+// library call costs more than the frame's other per-vertex work.
+Uint8 ToByte(float v) {
+    const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+    if (!(scaled >= 0.0f)) return 0;  // not a number
+    return static_cast<Uint8>(static_cast<int>(static_cast<double>(scaled) + 0.5));
+}
 
 SDL_Color ToSdl(const Color& c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 SDL_Vertex ToSdlVertex(const ScreenVertex& v) { return SDL_Vertex{{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}}; }
@@ -63,9 +70,66 @@ struct SdlRenderBackend::Impl {
     SDL_Color spanColor{};
     glm::ivec2 spanOutput{};
     std::vector<SDL_Rect> rects;
+    // An opaque fill held back until the next drawing: when that is an opaque run with a rectangle
+    // covering it (a sky over the whole view), the fill would be overwritten and is never made.
+    struct PendingFill {
+        SDL_Rect rect;
+        SDL_Color color;
+        std::optional<SDL_Rect> clip;
+    };
+    std::optional<PendingFill> pendingFill;
+    std::optional<SDL_Rect> clip;
+
+    void SetClipRect(const std::optional<SDL_Rect>& rect) {
+        clip = rect;
+        SDL_RenderSetClipRect(renderer, rect ? &*rect : nullptr);
+    }
+
+    void FillNow(const SDL_Rect& rect, const SDL_Color& c, bool opaque) {
+        if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer, &rect);
+        if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+
+    // What a fill under `clipRect` reaches of the output.
+    [[nodiscard]] SDL_Rect Reach(const SDL_Rect& rect, const std::optional<SDL_Rect>& clipRect, glm::ivec2 output) const {
+        SDL_Rect bounds{0, 0, output.x, output.y};
+        if (clipRect) SDL_IntersectRect(&bounds, &*clipRect, &bounds);
+        SDL_Rect reached{};
+        if (!SDL_IntersectRect(&rect, &bounds, &reached)) return SDL_Rect{0, 0, 0, 0};
+        return reached;
+    }
+
+    void DrawPendingFill() {
+        if (!pendingFill) return;
+        const PendingFill fill = *pendingFill;
+        pendingFill.reset();
+        const std::optional<SDL_Rect> current = clip;
+        const bool sameClip = current.has_value() == fill.clip.has_value() && (!current || SDL_RectEquals(&*current, &*fill.clip));
+        if (!sameClip) SetClipRect(fill.clip);
+        FillNow(fill.rect, fill.color, true);
+        if (!sameClip) SetClipRect(current);
+    }
+
+    // Drops the held fill when one of `covering`, drawn now, overwrites every pixel it would write.
+    void DropPendingFillIfCovered(const std::vector<SDL_Rect>& covering, glm::ivec2 output) {
+        if (!pendingFill) return;
+        const SDL_Rect wanted = Reach(pendingFill->rect, pendingFill->clip, output);
+        for (const SDL_Rect& r : covering) {
+            const SDL_Rect drawn = Reach(r, clip, output);
+            if (drawn.x <= wanted.x && drawn.y <= wanted.y && drawn.x + drawn.w >= wanted.x + wanted.w &&
+                drawn.y + drawn.h >= wanted.y + wanted.h) {
+                pendingFill.reset();
+                return;
+            }
+        }
+        DrawPendingFill();
+    }
 
     void FlushGeometry(SDL_Texture* texture) {
         if (indices.empty()) return;
+        DrawPendingFill();
         if (SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                                static_cast<int>(indices.size())) != 0 &&
             !warnedGeometry) {
@@ -82,6 +146,7 @@ struct SdlRenderBackend::Impl {
         for (const SpanRect& r : spanRuns.Rects(runPoints, spanOutput.x, spanOutput.y)) rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
         runPoints.clear();
         if (rects.empty()) return;
+        DropPendingFillIfCovered(rects, spanOutput);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, spanColor.r, spanColor.g, spanColor.b, spanColor.a);
         SDL_RenderFillRects(renderer, rects.data(), static_cast<int>(rects.size()));
@@ -170,6 +235,7 @@ glm::ivec2 SdlRenderBackend::OutputSize() const {
 }
 
 void SdlRenderBackend::Clear(const Color& color) {
+    impl_->pendingFill.reset();  // the clear writes every pixel the held fill would have
     const SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, 255);
     SDL_RenderClear(impl_->renderer);
@@ -179,20 +245,21 @@ void SdlRenderBackend::FillRect(const PixelRect& rect, const Color& color) {
     const SDL_Color c = ToSdl(color);
     // An opaque fill is a plain write; blending it would give the same pixels, slower.
     const bool opaque = c.a == 255 && impl_->fastFills;
-    if (opaque) SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
+    impl_->DrawPendingFill();
     const SDL_Rect r = ToRect(rect);
-    SDL_RenderFillRect(impl_->renderer, &r);
-    if (opaque) SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+    if (opaque && impl_->software) {
+        impl_->pendingFill = Impl::PendingFill{r, c, impl_->clip};
+        return;
+    }
+    impl_->FillNow(r, c, opaque);
 }
 
 void SdlRenderBackend::SetClip(const PixelRect* rect) {
     if (rect == nullptr) {
-        SDL_RenderSetClipRect(impl_->renderer, nullptr);
+        impl_->SetClipRect(std::nullopt);
         return;
     }
-    const SDL_Rect r = ToRect(*rect);
-    SDL_RenderSetClipRect(impl_->renderer, &r);
+    impl_->SetClipRect(ToRect(*rect));
 }
 
 void SdlRenderBackend::Submit(const RenderContext& context) {
@@ -201,6 +268,7 @@ void SdlRenderBackend::Submit(const RenderContext& context) {
     impl_->spanRuns.BeginFrame();
     for (const RenderBatch& batch : context.batches()) {
         if (batch.kind == BatchKind::Lines) {
+            impl_->DrawPendingFill();
             for (std::uint32_t i = 0; i + 1 < batch.vertexCount; i += 2) {
                 const ScreenVertex& a = vertices[batch.firstVertex + i];
                 const ScreenVertex& b = vertices[batch.firstVertex + i + 1];
@@ -214,6 +282,7 @@ void SdlRenderBackend::Submit(const RenderContext& context) {
             impl_->SubmitSpans(context, batch, OutputSize());
             continue;
         }
+        impl_->DrawPendingFill();
         SDL_Texture* texture = nullptr;
         if (batch.texture != nullptr) {
             texture = impl_->Get(*batch.texture, batch.material == Material::Flash);
@@ -228,9 +297,11 @@ void SdlRenderBackend::Submit(const RenderContext& context) {
         impl_->FlushGeometry(texture);
     }
     impl_->spanRuns.EndFrame();
+    impl_->DrawPendingFill();
 }
 
 bool SdlRenderBackend::ReadPixels(PixelImage& out, std::string& error) {
+    impl_->DrawPendingFill();
     const glm::ivec2 size = OutputSize();
     out.width = size.x;
     out.height = size.y;
@@ -245,6 +316,7 @@ bool SdlRenderBackend::ReadPixels(PixelImage& out, std::string& error) {
 }
 
 void SdlRenderBackend::Present() {
+    impl_->DrawPendingFill();
     SDL_RenderPresent(impl_->renderer);
     ++impl_->frame;
     for (auto it = impl_->uploads.begin(); it != impl_->uploads.end();) {

@@ -85,7 +85,9 @@ constexpr const char* kScene = R"({"name": "Scene", "children": [
       {"type": "Image", "color": "#ffcc6680", "shape": "RoundedRect"}]}]}
 ]})";
 
-engine::PixelImage Draw(bool spans, std::string& error) {
+// `sky` is the size of an opaque rectangle behind everything (none when zero): over the whole view
+// the camera's background is never filled; over part of it the background must show beside it.
+engine::PixelImage Draw(bool spans, engine::Vec2 sky, std::string& error) {
     testing_support::HeadlessFrames frames;  // first in, last out: it outlives the world's renderer
     testing_support::TestWorld tw;
     if (!frames.Attach(tw.world(), 270, 480, error)) return {};
@@ -108,6 +110,12 @@ engine::PixelImage Draw(bool spans, std::string& error) {
     hillSprite.SetSize({84, 84});
     hillSprite.SetColor({0.3f, 0.6f, 0.2f, 1.0f});
     hillSprite.sortingOrder = -1;
+    if (sky.x > 0.0f) {
+        auto& skySprite = tw.world().CreateNode("Sky").AddComponent<engine::SpriteRenderer>();
+        skySprite.SetSize(sky);
+        skySprite.SetColor({0.6f, 0.8f, 0.95f, 1.0f});
+        skySprite.sortingOrder = -2;
+    }
     tw.Step();
     engine::PixelImage image;
     if (!frames.Read(image, error)) return {};
@@ -117,21 +125,23 @@ engine::PixelImage Draw(bool spans, std::string& error) {
 // The fast fills take the triangle rasteriser's own pixels (whole-pixel vertices, centre sampling,
 // left and top edges inclusive), and translucent pieces stay triangles: the frames are the same.
 TEST(SpanFill, SoftwareFramesArePixelIdenticalToTheTriangleRasteriser) {
-    std::string error;
-    const engine::PixelImage fast = Draw(true, error);
-    ASSERT_FALSE(fast.rgba.empty()) << error;
-    const engine::PixelImage reference = Draw(false, error);
-    ASSERT_FALSE(reference.rgba.empty()) << error;
-    ASSERT_EQ(fast.rgba.size(), reference.rgba.size());
-    int differing = 0;
-    int worst = 0;
-    for (std::size_t i = 0; i < fast.rgba.size(); i += 4) {
-        int d = 0;
-        for (std::size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(fast.rgba[i + k] - reference.rgba[i + k]));
-        differing += d > 0 ? 1 : 0;
-        worst = std::max(worst, d);
+    for (const engine::Vec2 sky : {engine::Vec2(0.0f), engine::Vec2(3.0f, 20.0f), engine::Vec2(20.0f, 20.0f)}) {
+        std::string error;
+        const engine::PixelImage fast = Draw(true, sky, error);
+        ASSERT_FALSE(fast.rgba.empty()) << error;
+        const engine::PixelImage reference = Draw(false, sky, error);
+        ASSERT_FALSE(reference.rgba.empty()) << error;
+        ASSERT_EQ(fast.rgba.size(), reference.rgba.size());
+        int differing = 0;
+        int worst = 0;
+        for (std::size_t i = 0; i < fast.rgba.size(); i += 4) {
+            int d = 0;
+            for (std::size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(fast.rgba[i + k] - reference.rgba[i + k]));
+            differing += d > 0 ? 1 : 0;
+            worst = std::max(worst, d);
+        }
+        EXPECT_EQ(differing, 0) << "sky " << sky.x << " x " << sky.y << ": worst channel difference " << worst;
     }
-    EXPECT_EQ(differing, 0) << "worst channel difference " << worst;
 }
 
 }  // namespace

@@ -67,6 +67,14 @@ struct SdlRenderBackend::Impl {
     bool fastFills = true;
     SpanRunCache spanRuns;
     std::vector<Vec2> runPoints;  // the open run's triangles, in output pixels
+    // The software renderer's surface, when the host lends it: a translucent one-colour run whose
+    // triangles share no pixel is blended onto it through one scratch surface, as SDL blends each
+    // triangle through one of its own, instead of one scratch surface per triangle.
+    SDL_Surface* target = nullptr;
+    std::vector<Vec2> blendPoints;
+    std::vector<SDL_Vertex> blendVertices;
+    SDL_Color blendColor{};
+    glm::ivec2 blendOutput{};
     SDL_Color spanColor{};
     glm::ivec2 spanOutput{};
     std::vector<SDL_Rect> rects;
@@ -153,6 +161,86 @@ struct SdlRenderBackend::Impl {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     }
 
+    // SDL draws two consecutive triangles that make an axis-aligned rectangle as a filled rectangle,
+    // which blends with other rounding: such runs keep going to SDL.
+    static bool HasRectanglePair(const std::vector<SDL_Vertex>& tris) {
+        for (std::size_t t = 0; t + 5 < tris.size(); t += 3) {
+            SDL_FPoint distinct[6];
+            int count = 0;
+            for (std::size_t k = t; k < t + 6; ++k) {
+                const SDL_FPoint p = tris[k].position;
+                bool seen = false;
+                for (int d = 0; d < count; ++d) seen = seen || (distinct[d].x == p.x && distinct[d].y == p.y);
+                if (!seen) distinct[count++] = p;
+            }
+            if (count != 4) continue;
+            int xs = 0;
+            int ys = 0;
+            for (int d = 0; d < count; ++d) {
+                bool newX = true;
+                bool newY = true;
+                for (int e = 0; e < d; ++e) {
+                    newX = newX && distinct[e].x != distinct[d].x;
+                    newY = newY && distinct[e].y != distinct[d].y;
+                }
+                xs += newX ? 1 : 0;
+                ys += newY ? 1 : 0;
+            }
+            if (xs <= 2 && ys <= 2) return true;
+        }
+        return false;
+    }
+
+    void BlendRects(const std::vector<SpanRect>& spanRects, const SDL_Color& c) {
+        SDL_Rect box{spanRects[0].x, spanRects[0].y, 0, 0};
+        int right = box.x;
+        int bottom = box.y;
+        for (const SpanRect& r : spanRects) {
+            box.x = std::min(box.x, r.x);
+            box.y = std::min(box.y, r.y);
+            right = std::max(right, r.x + r.w);
+            bottom = std::max(bottom, r.y + r.h);
+        }
+        box.w = right - box.x;
+        box.h = bottom - box.y;
+        // SDL's own choice for a triangle's scratch surface: the target's format when it has alpha.
+        const Uint32 format = target->format->Amask != 0 ? target->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+        SurfacePtr scratch(SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 0, format));
+        if (!scratch) {
+            Log::Error(std::string("cannot make a blending surface: ") + SDL_GetError());
+            return;
+        }
+        const Uint32 pixel = SDL_MapRGBA(scratch->format, c.r, c.g, c.b, c.a);
+        for (const SpanRect& r : spanRects) {
+            const SDL_Rect local{r.x - box.x, r.y - box.y, r.w, r.h};
+            SDL_FillRect(scratch.get(), &local, pixel);
+        }
+        SDL_SetSurfaceBlendMode(scratch.get(), SDL_BLENDMODE_BLEND);
+        DrawPendingFill();
+        SDL_RenderFlush(renderer);  // what is queued reaches the surface first
+        SDL_Rect kept{};
+        SDL_GetClipRect(target, &kept);
+        SDL_SetClipRect(target, clip ? &*clip : nullptr);
+        SDL_BlitSurface(scratch.get(), nullptr, target, &box);
+        SDL_SetClipRect(target, &kept);
+    }
+
+    void FlushBlend() {
+        if (blendPoints.empty()) return;
+        const std::vector<SpanRect>& spanRects = spanRuns.Rects(blendPoints, blendOutput.x, blendOutput.y);
+        if (spanRuns.lastOverlapping() || HasRectanglePair(blendVertices)) {
+            for (const SDL_Vertex& v : blendVertices) {
+                indices.push_back(static_cast<int>(vertices.size()));
+                vertices.push_back(v);
+            }
+            FlushGeometry(nullptr);
+        } else if (!spanRects.empty()) {
+            BlendRects(spanRects, blendColor);
+        }
+        blendPoints.clear();
+        blendVertices.clear();
+    }
+
     // An untextured batch: runs of one-colour triangles as rectangles, the rest as geometry, in order.
     void SubmitSpans(const RenderContext& context, const RenderBatch& batch, glm::ivec2 output) {
         const auto& all = context.vertices();
@@ -168,6 +256,7 @@ struct SdlRenderBackend::Impl {
             // Translucent pieces stay triangles: SDL blends a filled rectangle with other rounding.
             const bool opaque = c0.a == 255 && SameColor(c0, c1) && SameColor(c0, c2);
             if (opaque) {
+                FlushBlend();
                 FlushGeometry(nullptr);
                 if (!runPoints.empty() && !SameColor(c0, spanColor)) FlushSpans();
                 if (runPoints.empty()) {
@@ -178,12 +267,23 @@ struct SdlRenderBackend::Impl {
                 continue;
             }
             FlushSpans();
+            if (target != nullptr && SameColor(c0, c1) && SameColor(c0, c2)) {
+                FlushGeometry(nullptr);
+                if (!blendPoints.empty() && !SameColor(c0, blendColor)) FlushBlend();
+                blendColor = c0;
+                blendOutput = output;
+                blendPoints.insert(blendPoints.end(), {v[0]->position, v[1]->position, v[2]->position});
+                for (int k = 0; k < 3; ++k) blendVertices.push_back(ToSdlVertex(*v[k]));
+                continue;
+            }
+            FlushBlend();
             for (int k = 0; k < 3; ++k) {
                 indices.push_back(static_cast<int>(vertices.size()));
                 vertices.push_back(ToSdlVertex(*v[k]));
             }
         }
         FlushSpans();
+        FlushBlend();
         FlushGeometry(nullptr);
     }
 
@@ -218,11 +318,12 @@ struct SdlRenderBackend::Impl {
     }
 };
 
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* softwareTarget) : impl_(std::make_unique<Impl>()) {
     impl_->renderer = renderer;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     impl_->software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (impl_->software) impl_->target = softwareTarget;
 }
 
 SdlRenderBackend::~SdlRenderBackend() = default;

@@ -11,6 +11,7 @@ void SpanFill::Begin(int width, int height) {
     if (rows_.size() < static_cast<std::size_t>(height_)) rows_.resize(static_cast<std::size_t>(height_));
     minRow_ = height_;
     maxRow_ = -1;
+    addedPixels_ = 0;
 }
 
 void SpanFill::AddTriangle(Vec2 a, Vec2 b, Vec2 c) {
@@ -62,6 +63,7 @@ void SpanFill::AddTriangle(Vec2 a, Vec2 b, Vec2 c) {
         const int x1 = std::min(width_, static_cast<int>(std::ceil(std::min(cut.right - 0.5, static_cast<double>(width_)))));
         if (x1 <= x0) continue;
         rows_[static_cast<std::size_t>(y)].push_back(Span{x0, x1});
+        addedPixels_ += static_cast<std::size_t>(x1 - x0);
         minRow_ = std::min(minRow_, y);
         maxRow_ = std::max(maxRow_, y);
     }
@@ -109,10 +111,18 @@ const std::vector<SpanRect>& SpanFill::Finish() {
 const std::vector<SpanRect>& SpanRunCache::Rects(const std::vector<Vec2>& points, int width, int height) {
     if (next_ == runs_.size()) runs_.emplace_back();
     Run& run = runs_[next_++];
-    if (run.width == width && run.height == height && run.points == points) return run.rects;
+    if (run.width == width && run.height == height && run.points == points) {
+        lastOverlapping_ = run.overlapping;
+        return run.rects;
+    }
     fill_.Begin(width, height);
     for (std::size_t i = 0; i + 2 < points.size(); i += 3) fill_.AddTriangle(points[i], points[i + 1], points[i + 2]);
+    const std::size_t added = fill_.addedPixels();
     run.rects = fill_.Finish();
+    std::size_t covered = 0;
+    for (const SpanRect& r : run.rects) covered += static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h);
+    run.overlapping = covered != added;
+    lastOverlapping_ = run.overlapping;
     run.points = points;
     run.width = width;
     run.height = height;

@@ -28,6 +28,8 @@ public:
     // The run's rectangles, each pixel of the run in exactly one of them.
     [[nodiscard]] const std::vector<SpanRect>& Finish();
     [[nodiscard]] bool empty() const { return minRow_ > maxRow_; }
+    // The pixels of every triangle added since Begin, each counted once per triangle covering it.
+    [[nodiscard]] std::size_t addedPixels() const { return addedPixels_; }
 
 private:
     struct Span {
@@ -38,6 +40,7 @@ private:
     int height_ = 0;
     int minRow_ = 0;
     int maxRow_ = -1;
+    std::size_t addedPixels_ = 0;
     // Where one triangle's edges cross each of its rows.
     struct Cut {
         double left = 0.0;
@@ -59,6 +62,8 @@ public:
     void BeginFrame() { next_ = 0; }
     // `points` are the run's triangles, three corners each.
     [[nodiscard]] const std::vector<SpanRect>& Rects(const std::vector<Vec2>& points, int width, int height);
+    // Whether two triangles of the run last asked for share a pixel.
+    [[nodiscard]] bool lastOverlapping() const { return lastOverlapping_; }
     // Forgets the runs this frame did not reach.
     void EndFrame();
 
@@ -68,8 +73,10 @@ private:
         int width = 0;
         int height = 0;
         std::vector<SpanRect> rects;
+        bool overlapping = false;
     };
     std::vector<Run> runs_;
+    bool lastOverlapping_ = false;
     std::size_t next_ = 0;
     SpanFill fill_;
 };

@@ -110,6 +110,18 @@ engine::PixelImage Draw(bool spans, engine::Vec2 sky, std::string& error) {
     hillSprite.SetSize({84, 84});
     hillSprite.SetColor({0.3f, 0.6f, 0.2f, 1.0f});
     hillSprite.sortingOrder = -1;
+    // Translucent pieces of one colour drawn one after the other: two circles that overlap (their
+    // shared pixels blend twice) and a rectangle, which SDL blends as a filled rectangle.
+    const engine::SpriteShape veils[3] = {engine::SpriteShape::Circle, engine::SpriteShape::Circle, engine::SpriteShape::Rect};
+    for (int i = 0; i < 3; ++i) {
+        engine::Node& veil = tw.world().CreateNode("Veil" + std::to_string(i));
+        veil.SetPosition({static_cast<float>(i) * 0.7f - 1.0f, 2.5f, 0});
+        auto& veilSprite = veil.AddComponent<engine::SpriteRenderer>();
+        veilSprite.SetShape(veils[i]);
+        veilSprite.SetSize({1.6f, 1.6f});
+        veilSprite.SetColor({0.2f, 0.3f, 0.9f, 0.45f});
+        veilSprite.sortingOrder = 5;
+    }
     if (sky.x > 0.0f) {
         auto& skySprite = tw.world().CreateNode("Sky").AddComponent<engine::SpriteRenderer>();
         skySprite.SetSize(sky);
@@ -123,7 +135,8 @@ engine::PixelImage Draw(bool spans, engine::Vec2 sky, std::string& error) {
 }
 
 // The fast fills take the triangle rasteriser's own pixels (whole-pixel vertices, centre sampling,
-// left and top edges inclusive), and translucent pieces stay triangles: the frames are the same.
+// left and top edges inclusive), and translucent one-colour shapes blend each pixel once as SDL's
+// triangles do: the frames are the same.
 TEST(SpanFill, SoftwareFramesArePixelIdenticalToTheTriangleRasteriser) {
     for (const engine::Vec2 sky : {engine::Vec2(0.0f), engine::Vec2(3.0f, 20.0f), engine::Vec2(20.0f, 20.0f)}) {
         std::string error;

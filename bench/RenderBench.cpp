@@ -21,13 +21,16 @@
 namespace {
 
 // 300 sprites of every shape, 40 UI images and 8 texts: about what a level with its HUD shows.
-void BuildScene(engine::World& world) {
+// More sprites stack in layers over the same 300 places, a little offset, so all stay on screen.
+void BuildScene(engine::World& world, int sprites = 300) {
     engine::Node& cameraNode = world.CreateNode("Camera");
     cameraNode.SetPosition({0, 0, -10});
     cameraNode.AddComponent<engine::Camera>();
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < sprites; ++i) {
         engine::Node& n = world.CreateNode("s" + std::to_string(i));
-        n.SetPosition({static_cast<float>(i % 20) * 0.3f - 3.0f, static_cast<float>(i / 20) * 0.6f - 4.5f, 0});
+        const int place = i % 300;
+        const float layer = static_cast<float>(i / 300) * 0.01f;
+        n.SetPosition({static_cast<float>(place % 20) * 0.3f - 3.0f + layer, static_cast<float>(place / 20) * 0.6f - 4.5f + layer, 0});
         auto& sprite = n.AddComponent<engine::SpriteRenderer>();
         sprite.SetShape(static_cast<engine::SpriteShape>(i % 6));
         sprite.SetSize({0.25f, 0.25f});
@@ -76,12 +79,13 @@ void BM_HeadlessFrame(benchmark::State& state) {
     }
     engine::World world;
     world.AddSystem(std::make_unique<engine::Renderer>(host->backend()));
-    BuildScene(world);
+    BuildScene(world, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         world.Step(1.0f / 60.0f);
         host->Present();
     }
 }
-BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMillisecond);
+// Ten times the sprites should cost less than ten times the frame: the background and the HUD do not grow.
+BENCHMARK(BM_HeadlessFrame)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -100,24 +100,18 @@ void BM_Tween_LocalPosition(benchmark::State& state) {
     }
     Report(state, state.range(0), allocations.count());
 }
-BENCHMARK(BM_Tween_LocalPosition)->Arg(100)->Arg(10000);
+BENCHMARK(BM_Tween_LocalPosition)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
 
-// Every frame a sixtieth of the targets get a newer tween, which takes over from the running one.
-void BM_Tween_FloatChurn(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    FloatScene scene(count);
-    scene.StartAll();
-    engine::TweenManager& tweens = engine::Tweens(scene.world);
-    std::size_t next = 0;
+// Every frame a sixtieth of the `count` running tweens are replaced, the k-th replacement by
+// `restart(k)`; the frame's cost is measured once the arrays reached their working size.
+template <typename Restart>
+void RunChurn(benchmark::State& state, engine::TweenManager& tweens, std::size_t count, Restart restart) {
     std::size_t replaced = 0;
     std::uint64_t frame = 0;
     auto churn = [&] {
         ++frame;
         const auto due = static_cast<std::size_t>(frame * count / 60);
-        for (; replaced < due; ++replaced) {
-            scene.Start(next);
-            next = (next + 1) % count;
-        }
+        for (; replaced < due; ++replaced) restart(replaced);
         tweens.Advance(kDt);
     };
     for (int i = 0; i < 120; ++i) churn();  // warm: the arrays reach their working size
@@ -129,6 +123,30 @@ void BM_Tween_FloatChurn(benchmark::State& state) {
     Report(state, state.range(0), allocations.count());
     state.counters["running"] = static_cast<double>(tweens.ActiveCount());
 }
+
+// Float tweens, each replaced by a newer tween of the same target, which takes over.
+void BM_Tween_FloatChurn(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    FloatScene scene(count);
+    scene.StartAll();
+    RunChurn(state, engine::Tweens(scene.world), count, [&](std::size_t k) { scene.Start(k % count); });
+}
 BENCHMARK(BM_Tween_FloatChurn)->Arg(100)->Arg(10000);
+
+// The same churn with local-position tweens on nodes, the replaced nodes spread over the tree as a
+// game's are, so the running tweens drift out of the order their nodes were made in.
+void BM_Tween_PositionChurn(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    engine::World world;
+    engine::Node& root = world.CreateNode("root");
+    std::vector<engine::Node*> nodes;
+    for (std::size_t i = 0; i < count; ++i) nodes.push_back(&world.CreateNode("n" + std::to_string(i), &root));
+    auto start = [&](std::size_t i) {
+        engine::Tweens(world).MoveLocal(*nodes[i], engine::Vec3(static_cast<float>(i % 13), 2.0f, 0.0f), kLongSeconds);
+    };
+    for (std::size_t i = 0; i < count; ++i) start(i);
+    RunChurn(state, engine::Tweens(world), count, [&](std::size_t k) { start((k % count) * 7919 % count); });
+}
+BENCHMARK(BM_Tween_PositionChurn)->Arg(100)->Arg(10000);
 
 }  // namespace

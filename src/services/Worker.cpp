@@ -49,6 +49,8 @@ void Worker::PostAt(double due, std::function<void()> task) {
 void Worker::WaitIdle() {
     if (IsWorkerThread()) return;
     std::unique_lock lock(mutex_);
+    // Nothing running and nothing due: the worker is asleep or about to be, and has nothing to do.
+    if (finished_ || (!taskRunning_ && !HasDueTaskLocked())) return;
     // A manual clock may have moved since the worker went to sleep.
     wake_.notify_all();
     idle_.wait(lock, [this] { return finished_ || (!taskRunning_ && !HasDueTaskLocked()); });

@@ -38,7 +38,7 @@ std::unique_ptr<HeadlessHost> HeadlessHost::Create(int width, int height, std::s
         error = std::string("cannot create the software renderer: ") + SDL_GetError();
         return nullptr;
     }
-    host->impl_->backend = std::make_unique<engine::SdlRenderBackend>(host->impl_->renderer.get());
+    host->impl_->backend = std::make_unique<engine::SdlRenderBackend>(host->impl_->renderer.get(), host->impl_->surface.get());
     return host;
 }
 

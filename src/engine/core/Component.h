@@ -64,7 +64,7 @@ protected:
     virtual void OnPointerClick(const PointerEvent& /*event*/) {}
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
-    virtual void OnRenderObject() {}
+    virtual void OnRenderObject() { noRenderObject_ = true; }
     // Called once after a template or clone has set the fields and resolved references.
     virtual void OnFieldsLoaded() {}
 
@@ -84,6 +84,7 @@ private:
     std::uint64_t changedInPhase_ = 0;
     bool noUpdate_ = false;      // Update is the empty default
     bool noLateUpdate_ = false;  // LateUpdate is the empty default
+    bool noRenderObject_ = false;  // OnRenderObject is the empty default
 };
 
 // The engine's own door to the protected hooks, for the systems that deliver them (input, triggers, render).
@@ -95,7 +96,6 @@ public:
     static void PointerClick(Component& c, const PointerEvent& e) { c.OnPointerClick(e); }
     static void TriggerEnter(Component& c, Collider2D& other) { c.OnTriggerEnter2D(other); }
     static void TriggerExit(Component& c, Collider2D& other) { c.OnTriggerExit2D(other); }
-    static void RenderObject(Component& c) { c.OnRenderObject(); }
     static void FieldsLoaded(Component& c) { c.OnFieldsLoaded(); }
 };
 

@@ -95,7 +95,7 @@ void World::DestroyAll() {
     for (auto& root : roots_) RunDestroy(*root);
     for (auto& root : roots_) graveyard_.push_back(std::move(root));
     roots_.clear();
-    orderDirty_ = true;
+    MarkOrderDirty();
     pendingNodeDestroys_.clear();
     pendingComponentDestroys_.clear();
 }
@@ -126,7 +126,7 @@ void World::FlushDestroys() {
             if (it != list.end()) {
                 componentGraveyard_.push_back(std::move(*it));
                 list.erase(it);
-                orderDirty_ = true;
+                MarkOrderDirty();
             }
         }
     }
@@ -138,11 +138,35 @@ void World::RebuildOrderIfDirty() {
     notStarted_.clear();
     updaters_.clear();
     lateUpdaters_.clear();
+    renderObjects_.clear();
     ForEachActiveComponent([this](Component& c) {
         if (!c.started_) notStarted_.push_back(&c);
         if (!c.noUpdate_) updaters_.push_back(&c);
         if (!c.noLateUpdate_) lateUpdaters_.push_back(&c);
+        if (!c.noRenderObject_) renderObjects_.push_back(&c);
     });
+}
+
+void World::RebuildTypedListsIfStale() {
+    if (typedListsBuilt_ && typedListsShape_ == shape_) return;
+    typedListsBuilt_ = true;
+    typedListsShape_ = shape_;
+    for (auto& entry : typedLists_) entry.second->Clear();
+    ForEachActiveComponent([this](Component& c) {
+        for (auto& entry : typedLists_) entry.second->Offer(c);
+    });
+}
+
+void World::RunRenderObjects() {
+    RebuildOrderIfDirty();
+    bool prune = false;
+    for (std::size_t i = 0; i < renderObjects_.size(); ++i) {
+        Component* c = renderObjects_[i];
+        if (!c->isActiveAndEnabled()) continue;
+        c->OnRenderObject();
+        prune |= c->noRenderObject_;
+    }
+    if (prune && !orderDirty_) std::erase_if(renderObjects_, [](const Component* c) { return c->noRenderObject_; });
 }
 
 void World::BeginPhase() {

@@ -76,6 +76,25 @@ public:
     }
     [[nodiscard]] const std::vector<std::unique_ptr<WorldSystem>>& systems() const { return systems_; }
 
+    // The live components of type T on active nodes, in tree order, for what a frame looks up
+    // (cameras, drawables, canvases). Kept like the update lists: rebuilt by one walk after the
+    // active tree changed shape, used as they are otherwise. An entry may have been disabled or
+    // destroyed since the last change of shape: callers check.
+    template <typename T>
+    const std::vector<T*>& ActiveComponentsOf() {
+        std::unique_ptr<TypedListBase>& slot = typedLists_[std::type_index(typeid(T))];
+        if (!slot) {
+            slot = std::make_unique<TypedList<T>>();
+            typedListsBuilt_ = false;
+        }
+        RebuildTypedListsIfStale();
+        return static_cast<TypedList<T>&>(*slot).items;
+    }
+
+    // Runs OnRenderObject on every live, enabled component of an active node, in tree order; the
+    // components whose OnRenderObject is the empty default are not visited again.
+    void RunRenderObjects();
+
     // Calls fn(component) for every live component on an active node, in tree order.
     template <typename Fn>
     void ForEachActiveComponent(Fn&& fn) {
@@ -104,8 +123,25 @@ private:
     void FlushDestroys();
     // The frame's lists: built by one walk of the active tree after a change of its shape (a
     // component added or freed, a node moved, activated or deactivated), used as they are otherwise.
-    void MarkOrderDirty() { orderDirty_ = true; }
+    void MarkOrderDirty() {
+        orderDirty_ = true;
+        ++shape_;
+    }
     void RebuildOrderIfDirty();
+    struct TypedListBase {
+        virtual ~TypedListBase() = default;
+        virtual void Clear() = 0;
+        virtual void Offer(Component& component) = 0;
+    };
+    template <typename T>
+    struct TypedList final : TypedListBase {
+        void Clear() override { items.clear(); }
+        void Offer(Component& component) override {
+            if (auto* typed = dynamic_cast<T*>(&component)) items.push_back(typed);
+        }
+        std::vector<T*> items;
+    };
+    void RebuildTypedListsIfStale();
     // A phase calls what was callable (enabled, live, on an active node) when it began and still is.
     // Instead of copying the list at the start, a component remembers what the phase saw the first
     // time that changes during the phase.
@@ -134,6 +170,11 @@ private:
     std::vector<Component*> notStarted_;    // on active nodes, not started yet
     std::vector<Component*> updaters_;      // on active nodes, Update not known to be the empty default
     std::vector<Component*> lateUpdaters_;  // the same for LateUpdate
+    std::vector<Component*> renderObjects_; // on active nodes, OnRenderObject not known to be the empty default
+    std::uint64_t shape_ = 0;               // counts changes of the active tree's shape
+    std::uint64_t typedListsShape_ = 0;     // the shape the typed lists were built for
+    bool typedListsBuilt_ = false;
+    std::unordered_map<std::type_index, std::unique_ptr<TypedListBase>> typedLists_;
 
     SequenceScheduler sequences_;
     MainThreadQueue mainThreadQueue_;

@@ -45,11 +45,10 @@ std::vector<Drawable*> Renderer::SortedDrawables(World& world, const Camera& cam
     };
     std::vector<Entry> entries;
     const Mat4 toScreen = camera.WorldToScreenMatrix();
-    world.ForEachActiveComponent([&](Component& c) {
-        auto* d = dynamic_cast<Drawable*>(&c);
-        if (d == nullptr || !d->enabled()) return;
+    for (Drawable* d : world.ActiveComponentsOf<Drawable>()) {
+        if (d->IsDestroyed() || !d->enabled()) continue;
         entries.push_back({d, (toScreen * Vec4(d->node().position(), 1.0f)).z});
-    });
+    }
     // Tree order is the collection order; a stable sort keeps it among equals.
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.drawable->sortingOrder != b.drawable->sortingOrder) return a.drawable->sortingOrder < b.drawable->sortingOrder;
@@ -88,12 +87,19 @@ void Renderer::DrawFrame(World& world) {
     drewLastFrame_ = true;
     context_.Clear();
     backend_->SetClip(nullptr);
-    // A screen taller or wider than the game view shows the scene's own colour around it.
     Camera* camera = Camera::Main(world);
-    backend_->Clear(camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f});
+    const Color& background = camera != nullptr ? camera->backgroundColor : emptyColor;
+    // An opaque background over the whole output is the frame's only full fill. Otherwise the output
+    // is cleared first: a screen taller or wider than the game view shows the scene's own colour
+    // around it, and a translucent background blends over that.
+    const glm::ivec2 output = backend_->OutputSize();
+    const bool coversOutput = view_.x <= 0.0f && view_.y <= 0.0f && view_.x + view_.width >= static_cast<float>(output.x) &&
+                              view_.y + view_.height >= static_cast<float>(output.y);
+    if (!coversOutput || background.a < 1.0f)
+        backend_->Clear(camera != nullptr ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f});
 
     ImmediateLines& lines = ImmediateLines::For(world);
-    if (camera) {
+    if (camera != nullptr) {
         backend_->FillRect(view_, camera->backgroundColor);
         camera->SetPixelRect(view_);
         context_.SetToScreen(camera->WorldToScreenMatrix());

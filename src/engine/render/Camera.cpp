@@ -45,15 +45,13 @@ Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
 }
 
 Camera* Camera::Main(World& world) {
-    Camera* tagged = nullptr;
     Camera* first = nullptr;
-    world.ForEachActiveComponent([&](Component& c) {
-        auto* camera = dynamic_cast<Camera*>(&c);
-        if (camera == nullptr || !camera->enabled()) return;
+    for (Camera* camera : world.ActiveComponentsOf<Camera>()) {
+        if (camera->IsDestroyed() || !camera->enabled()) continue;
         if (first == nullptr) first = camera;
-        if (tagged == nullptr && camera->node().tag() == "MainCamera") tagged = camera;
-    });
-    return tagged != nullptr ? tagged : first;
+        if (camera->node().tag() == "MainCamera") return camera;
+    }
+    return first;
 }
 
 }  // namespace engine

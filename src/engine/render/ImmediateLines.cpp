@@ -37,9 +37,7 @@ void ImmediateLines::End() {
 }
 
 void ImmediateLines::Gather(World& world) {
-    world.ForEachActiveComponent([](Component& c) {
-        if (c.enabled()) ComponentHooks::RenderObject(c);
-    });
+    world.RunRenderObjects();
     // A component that forgot End still gets what it drew.
     End();
 }

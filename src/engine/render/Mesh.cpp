@@ -161,6 +161,26 @@ void AppendShape(Mesh& mesh, const ShapeParams& s) {
     }
 }
 
+bool ShapeMeshCache::Matches(const ShapeParams& p) const {
+    return valid_ && p.shape == key_.shape && p.size == key_.size && p.cornerRadius == key_.cornerRadius &&
+           p.color == key_.color && p.circleSegments == key_.circleSegments &&
+           std::equal(p.polygon.begin(), p.polygon.end(), polygon_.begin(), polygon_.end());
+}
+
+void ShapeMeshCache::AppendTo(Mesh& mesh, const ShapeParams& params) {
+    if (!Matches(params)) {
+        mesh_.Clear();
+        AppendShape(mesh_, params);
+        key_ = params;
+        polygon_.assign(params.polygon.begin(), params.polygon.end());
+        key_.polygon = polygon_;
+        valid_ = true;
+    }
+    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+    mesh.vertices.insert(mesh.vertices.end(), mesh_.vertices.begin(), mesh_.vertices.end());
+    for (const std::uint32_t i : mesh_.indices) mesh.indices.push_back(base + i);
+}
+
 void AppendSliced(Mesh& mesh, Vec2 size, Vec2 border, Vec2 uvBorder, const Color& color) {
     const Vec2 half = size * 0.5f;
     Vec2 b = glm::max(border, Vec2(0.0f));

@@ -35,6 +35,22 @@ struct ShapeParams {
 // Appends the shape, its rectangle (size, centred) mapped to uv 0..1.
 void AppendShape(Mesh& mesh, const ShapeParams& params);
 
+// One drawable's shape kept from one draw to the next: tessellated again only when what it is
+// made from changes, so a shape that stays as it is costs a copy, not its arcs and fan.
+class ShapeMeshCache {
+public:
+    // Appends the shape's mesh, as AppendShape would.
+    void AppendTo(Mesh& mesh, const ShapeParams& params);
+
+private:
+    [[nodiscard]] bool Matches(const ShapeParams& params) const;
+
+    ShapeParams key_;
+    std::vector<Vec3> polygon_;  // key_.polygon looks at this copy
+    Mesh mesh_;
+    bool valid_ = false;
+};
+
 // A texture's nine-slice: `border` is the drawn corner size, `uvBorder` the corner's share of the texture
 // (x of left/right, y of bottom/top). Corners shrink evenly when the size is smaller than two borders.
 void AppendSliced(Mesh& mesh, Vec2 size, Vec2 border, Vec2 uvBorder, const Color& color);

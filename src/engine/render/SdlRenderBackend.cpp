@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -29,7 +30,13 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // Uploads unused for this many frames are dropped (texts that changed, levels that went).
 constexpr std::uint64_t kEvictAfterFrames = 300;
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounds half away from zero as lround does; a float plus a half is exact in double, and the
+// library call costs more than the frame's other per-vertex work.
+Uint8 ToByte(float v) {
+    const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+    if (!(scaled >= 0.0f)) return 0;  // not a number
+    return static_cast<Uint8>(static_cast<int>(static_cast<double>(scaled) + 0.5));
+}
 
 SDL_Color ToSdl(const Color& c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 SDL_Vertex ToSdlVertex(const ScreenVertex& v) { return SDL_Vertex{{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}}; }
@@ -58,12 +65,79 @@ struct SdlRenderBackend::Impl {
     // out as filled rectangles instead, written without blending.
     bool software = false;
     bool fastFills = true;
-    SpanFill spans;
+    SpanRunCache spanRuns;
+    std::vector<Vec2> runPoints;  // the open run's triangles, in output pixels
+    // The software renderer's surface, when the host lends it: a translucent one-colour run whose
+    // triangles share no pixel is blended onto it through one scratch surface, as SDL blends each
+    // triangle through one of its own, instead of one scratch surface per triangle.
+    SDL_Surface* target = nullptr;
+    std::vector<Vec2> blendPoints;
+    std::vector<SDL_Vertex> blendVertices;
+    SDL_Color blendColor{};
+    glm::ivec2 blendOutput{};
     SDL_Color spanColor{};
+    glm::ivec2 spanOutput{};
     std::vector<SDL_Rect> rects;
+    // An opaque fill held back until the next drawing: when that is an opaque run with a rectangle
+    // covering it (a sky over the whole view), the fill would be overwritten and is never made.
+    struct PendingFill {
+        SDL_Rect rect;
+        SDL_Color color;
+        std::optional<SDL_Rect> clip;
+    };
+    std::optional<PendingFill> pendingFill;
+    std::optional<SDL_Rect> clip;
+
+    void SetClipRect(const std::optional<SDL_Rect>& rect) {
+        clip = rect;
+        SDL_RenderSetClipRect(renderer, rect ? &*rect : nullptr);
+    }
+
+    void FillNow(const SDL_Rect& rect, const SDL_Color& c, bool opaque) {
+        if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer, &rect);
+        if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+
+    // What a fill under `clipRect` reaches of the output.
+    [[nodiscard]] SDL_Rect Reach(const SDL_Rect& rect, const std::optional<SDL_Rect>& clipRect, glm::ivec2 output) const {
+        SDL_Rect bounds{0, 0, output.x, output.y};
+        if (clipRect) SDL_IntersectRect(&bounds, &*clipRect, &bounds);
+        SDL_Rect reached{};
+        if (!SDL_IntersectRect(&rect, &bounds, &reached)) return SDL_Rect{0, 0, 0, 0};
+        return reached;
+    }
+
+    void DrawPendingFill() {
+        if (!pendingFill) return;
+        const PendingFill fill = *pendingFill;
+        pendingFill.reset();
+        const std::optional<SDL_Rect> current = clip;
+        const bool sameClip = current.has_value() == fill.clip.has_value() && (!current || SDL_RectEquals(&*current, &*fill.clip));
+        if (!sameClip) SetClipRect(fill.clip);
+        FillNow(fill.rect, fill.color, true);
+        if (!sameClip) SetClipRect(current);
+    }
+
+    // Drops the held fill when one of `covering`, drawn now, overwrites every pixel it would write.
+    void DropPendingFillIfCovered(const std::vector<SDL_Rect>& covering, glm::ivec2 output) {
+        if (!pendingFill) return;
+        const SDL_Rect wanted = Reach(pendingFill->rect, pendingFill->clip, output);
+        for (const SDL_Rect& r : covering) {
+            const SDL_Rect drawn = Reach(r, clip, output);
+            if (drawn.x <= wanted.x && drawn.y <= wanted.y && drawn.x + drawn.w >= wanted.x + wanted.w &&
+                drawn.y + drawn.h >= wanted.y + wanted.h) {
+                pendingFill.reset();
+                return;
+            }
+        }
+        DrawPendingFill();
+    }
 
     void FlushGeometry(SDL_Texture* texture) {
         if (indices.empty()) return;
+        DrawPendingFill();
         if (SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                                static_cast<int>(indices.size())) != 0 &&
             !warnedGeometry) {
@@ -75,13 +149,96 @@ struct SdlRenderBackend::Impl {
     }
 
     void FlushSpans() {
-        if (spans.empty()) return;
+        if (runPoints.empty()) return;
         rects.clear();
-        for (const SpanRect& r : spans.Finish()) rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+        for (const SpanRect& r : spanRuns.Rects(runPoints, spanOutput.x, spanOutput.y)) rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+        runPoints.clear();
+        if (rects.empty()) return;
+        DropPendingFillIfCovered(rects, spanOutput);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, spanColor.r, spanColor.g, spanColor.b, spanColor.a);
         SDL_RenderFillRects(renderer, rects.data(), static_cast<int>(rects.size()));
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+
+    // SDL draws two consecutive triangles that make an axis-aligned rectangle as a filled rectangle,
+    // which blends with other rounding: such runs keep going to SDL.
+    static bool HasRectanglePair(const std::vector<SDL_Vertex>& tris) {
+        for (std::size_t t = 0; t + 5 < tris.size(); t += 3) {
+            SDL_FPoint distinct[6];
+            int count = 0;
+            for (std::size_t k = t; k < t + 6; ++k) {
+                const SDL_FPoint p = tris[k].position;
+                bool seen = false;
+                for (int d = 0; d < count; ++d) seen = seen || (distinct[d].x == p.x && distinct[d].y == p.y);
+                if (!seen) distinct[count++] = p;
+            }
+            if (count != 4) continue;
+            int xs = 0;
+            int ys = 0;
+            for (int d = 0; d < count; ++d) {
+                bool newX = true;
+                bool newY = true;
+                for (int e = 0; e < d; ++e) {
+                    newX = newX && distinct[e].x != distinct[d].x;
+                    newY = newY && distinct[e].y != distinct[d].y;
+                }
+                xs += newX ? 1 : 0;
+                ys += newY ? 1 : 0;
+            }
+            if (xs <= 2 && ys <= 2) return true;
+        }
+        return false;
+    }
+
+    void BlendRects(const std::vector<SpanRect>& spanRects, const SDL_Color& c) {
+        SDL_Rect box{spanRects[0].x, spanRects[0].y, 0, 0};
+        int right = box.x;
+        int bottom = box.y;
+        for (const SpanRect& r : spanRects) {
+            box.x = std::min(box.x, r.x);
+            box.y = std::min(box.y, r.y);
+            right = std::max(right, r.x + r.w);
+            bottom = std::max(bottom, r.y + r.h);
+        }
+        box.w = right - box.x;
+        box.h = bottom - box.y;
+        // SDL's own choice for a triangle's scratch surface: the target's format when it has alpha.
+        const Uint32 format = target->format->Amask != 0 ? target->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+        SurfacePtr scratch(SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 0, format));
+        if (!scratch) {
+            Log::Error(std::string("cannot make a blending surface: ") + SDL_GetError());
+            return;
+        }
+        const Uint32 pixel = SDL_MapRGBA(scratch->format, c.r, c.g, c.b, c.a);
+        for (const SpanRect& r : spanRects) {
+            const SDL_Rect local{r.x - box.x, r.y - box.y, r.w, r.h};
+            SDL_FillRect(scratch.get(), &local, pixel);
+        }
+        SDL_SetSurfaceBlendMode(scratch.get(), SDL_BLENDMODE_BLEND);
+        DrawPendingFill();
+        SDL_RenderFlush(renderer);  // what is queued reaches the surface first
+        SDL_Rect kept{};
+        SDL_GetClipRect(target, &kept);
+        SDL_SetClipRect(target, clip ? &*clip : nullptr);
+        SDL_BlitSurface(scratch.get(), nullptr, target, &box);
+        SDL_SetClipRect(target, &kept);
+    }
+
+    void FlushBlend() {
+        if (blendPoints.empty()) return;
+        const std::vector<SpanRect>& spanRects = spanRuns.Rects(blendPoints, blendOutput.x, blendOutput.y);
+        if (spanRuns.lastOverlapping() || HasRectanglePair(blendVertices)) {
+            for (const SDL_Vertex& v : blendVertices) {
+                indices.push_back(static_cast<int>(vertices.size()));
+                vertices.push_back(v);
+            }
+            FlushGeometry(nullptr);
+        } else if (!spanRects.empty()) {
+            BlendRects(spanRects, blendColor);
+        }
+        blendPoints.clear();
+        blendVertices.clear();
     }
 
     // An untextured batch: runs of one-colour triangles as rectangles, the rest as geometry, in order.
@@ -99,22 +256,34 @@ struct SdlRenderBackend::Impl {
             // Translucent pieces stay triangles: SDL blends a filled rectangle with other rounding.
             const bool opaque = c0.a == 255 && SameColor(c0, c1) && SameColor(c0, c2);
             if (opaque) {
+                FlushBlend();
                 FlushGeometry(nullptr);
-                if (!spans.empty() && !SameColor(c0, spanColor)) FlushSpans();
-                if (spans.empty()) {
-                    spans.Begin(output.x, output.y);
+                if (!runPoints.empty() && !SameColor(c0, spanColor)) FlushSpans();
+                if (runPoints.empty()) {
+                    spanOutput = output;
                     spanColor = c0;
                 }
-                spans.AddTriangle(v[0]->position, v[1]->position, v[2]->position);
+                runPoints.insert(runPoints.end(), {v[0]->position, v[1]->position, v[2]->position});
                 continue;
             }
             FlushSpans();
+            if (target != nullptr && SameColor(c0, c1) && SameColor(c0, c2)) {
+                FlushGeometry(nullptr);
+                if (!blendPoints.empty() && !SameColor(c0, blendColor)) FlushBlend();
+                blendColor = c0;
+                blendOutput = output;
+                blendPoints.insert(blendPoints.end(), {v[0]->position, v[1]->position, v[2]->position});
+                for (int k = 0; k < 3; ++k) blendVertices.push_back(ToSdlVertex(*v[k]));
+                continue;
+            }
+            FlushBlend();
             for (int k = 0; k < 3; ++k) {
                 indices.push_back(static_cast<int>(vertices.size()));
                 vertices.push_back(ToSdlVertex(*v[k]));
             }
         }
         FlushSpans();
+        FlushBlend();
         FlushGeometry(nullptr);
     }
 
@@ -149,11 +318,12 @@ struct SdlRenderBackend::Impl {
     }
 };
 
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* softwareTarget) : impl_(std::make_unique<Impl>()) {
     impl_->renderer = renderer;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     impl_->software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (impl_->software) impl_->target = softwareTarget;
 }
 
 SdlRenderBackend::~SdlRenderBackend() = default;
@@ -166,6 +336,7 @@ glm::ivec2 SdlRenderBackend::OutputSize() const {
 }
 
 void SdlRenderBackend::Clear(const Color& color) {
+    impl_->pendingFill.reset();  // the clear writes every pixel the held fill would have
     const SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, 255);
     SDL_RenderClear(impl_->renderer);
@@ -175,27 +346,30 @@ void SdlRenderBackend::FillRect(const PixelRect& rect, const Color& color) {
     const SDL_Color c = ToSdl(color);
     // An opaque fill is a plain write; blending it would give the same pixels, slower.
     const bool opaque = c.a == 255 && impl_->fastFills;
-    if (opaque) SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
+    impl_->DrawPendingFill();
     const SDL_Rect r = ToRect(rect);
-    SDL_RenderFillRect(impl_->renderer, &r);
-    if (opaque) SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+    if (opaque && impl_->software) {
+        impl_->pendingFill = Impl::PendingFill{r, c, impl_->clip};
+        return;
+    }
+    impl_->FillNow(r, c, opaque);
 }
 
 void SdlRenderBackend::SetClip(const PixelRect* rect) {
     if (rect == nullptr) {
-        SDL_RenderSetClipRect(impl_->renderer, nullptr);
+        impl_->SetClipRect(std::nullopt);
         return;
     }
-    const SDL_Rect r = ToRect(*rect);
-    SDL_RenderSetClipRect(impl_->renderer, &r);
+    impl_->SetClipRect(ToRect(*rect));
 }
 
 void SdlRenderBackend::Submit(const RenderContext& context) {
     const auto& vertices = context.vertices();
     const auto& indices = context.indices();
+    impl_->spanRuns.BeginFrame();
     for (const RenderBatch& batch : context.batches()) {
         if (batch.kind == BatchKind::Lines) {
+            impl_->DrawPendingFill();
             for (std::uint32_t i = 0; i + 1 < batch.vertexCount; i += 2) {
                 const ScreenVertex& a = vertices[batch.firstVertex + i];
                 const ScreenVertex& b = vertices[batch.firstVertex + i + 1];
@@ -209,6 +383,7 @@ void SdlRenderBackend::Submit(const RenderContext& context) {
             impl_->SubmitSpans(context, batch, OutputSize());
             continue;
         }
+        impl_->DrawPendingFill();
         SDL_Texture* texture = nullptr;
         if (batch.texture != nullptr) {
             texture = impl_->Get(*batch.texture, batch.material == Material::Flash);
@@ -222,9 +397,12 @@ void SdlRenderBackend::Submit(const RenderContext& context) {
         }
         impl_->FlushGeometry(texture);
     }
+    impl_->spanRuns.EndFrame();
+    impl_->DrawPendingFill();
 }
 
 bool SdlRenderBackend::ReadPixels(PixelImage& out, std::string& error) {
+    impl_->DrawPendingFill();
     const glm::ivec2 size = OutputSize();
     out.width = size.x;
     out.height = size.y;
@@ -239,6 +417,7 @@ bool SdlRenderBackend::ReadPixels(PixelImage& out, std::string& error) {
 }
 
 void SdlRenderBackend::Present() {
+    impl_->DrawPendingFill();
     SDL_RenderPresent(impl_->renderer);
     ++impl_->frame;
     for (auto it = impl_->uploads.begin(); it != impl_->uploads.end();) {

@@ -6,13 +6,15 @@
 #include "engine/render/RenderBackend.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
 class SdlRenderBackend : public RenderBackend {
 public:
-    // The renderer is the host's and outlives this backend.
-    explicit SdlRenderBackend(SDL_Renderer* renderer);
+    // The renderer is the host's and outlives this backend; so does `softwareTarget`, the surface a
+    // software renderer draws on, which lets translucent one-colour shapes be blended in one pass.
+    explicit SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* softwareTarget = nullptr);
     ~SdlRenderBackend() override;
 
     [[nodiscard]] glm::ivec2 OutputSize() const override;

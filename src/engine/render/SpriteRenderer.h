@@ -20,10 +20,13 @@ const EnumInfo& DescribeEnum(SpriteShape);
 const EnumInfo& DescribeEnum(SpriteDrawMode);
 
 class Texture;
+class ShapeMeshCache;
 
 class SpriteRenderer : public Drawable, public TweenableColor {
 public:
     static constexpr const char* kTypeName = "SpriteRenderer";
+    SpriteRenderer();
+    ~SpriteRenderer() override;
     [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(FieldList& fields) override;
     void Draw(RenderContext& context) const override;
@@ -75,6 +78,8 @@ private:
     // The texture last resolved, and the path it was resolved for (paths change at run time).
     mutable std::shared_ptr<const Texture> loadedTexture_;
     mutable std::string loadedPath_;
+    // The shape as last drawn, made on the first draw of a shape.
+    mutable std::unique_ptr<ShapeMeshCache> shapeMesh_;
 };
 
 }  // namespace engine

@@ -10,6 +10,9 @@
 
 namespace engine {
 
+SpriteRenderer::SpriteRenderer() = default;
+SpriteRenderer::~SpriteRenderer() = default;
+
 const Texture* SpriteRenderer::LoadedTexture() const {
     if (texture_.empty()) return nullptr;
     if (loadedPath_ != texture_) {
@@ -59,7 +62,8 @@ void SpriteRenderer::Draw(RenderContext& context) const {
         params.polygon = polygon;
         params.color = color_;
         params.circleSegments = SegmentsForRadius(pixelScale * std::max(std::abs(size_.x), std::abs(size_.y)) * 0.5f);
-        AppendShape(mesh, params);
+        if (!shapeMesh_) shapeMesh_ = std::make_unique<ShapeMeshCache>();
+        shapeMesh_->AppendTo(mesh, params);
     }
     if (flipX_) MirrorX(mesh);
     context.DrawTriangles(model, mesh.vertices, mesh.indices, texture, material_);

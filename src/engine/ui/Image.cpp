@@ -22,6 +22,9 @@ const EnumInfo& DescribeEnum(FillOrigin) {
     return info;
 }
 
+Image::Image() = default;
+Image::~Image() = default;
+
 void Image::Fields(FieldList& f) {
     GraphicFields(f);
     f.Add("shape", shape);
@@ -88,7 +91,8 @@ void Image::DrawUi(RenderContext& context) const {
         params.polygon = points;
         params.color = c;
         params.circleSegments = SegmentsForRadius(pixelScale * std::max(size.x, size.y) * 0.5f);
-        AppendShape(mesh, params);
+        if (!shapeMesh_) shapeMesh_ = std::make_unique<ShapeMeshCache>();
+        shapeMesh_->AppendTo(mesh, params);
     }
     if (type == ImageType::Filled) {
         if (fillAmount_ <= 0.0f) return;

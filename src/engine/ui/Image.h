@@ -11,6 +11,7 @@
 namespace engine {
 
 class Texture;
+class ShapeMeshCache;
 
 enum class ImageType : std::int32_t { Simple, Sliced, Tiled, Filled };
 enum class FillOrigin : std::int32_t { Left, Right };
@@ -21,6 +22,8 @@ const EnumInfo& DescribeEnum(FillOrigin);
 class Image : public Graphic {
 public:
     static constexpr const char* kTypeName = "Image";
+    Image();
+    ~Image() override;
     [[nodiscard]] const char* TypeName() const override { return kTypeName; }
     void Fields(FieldList& fields) override;
     void DrawUi(RenderContext& context) const override;
@@ -49,6 +52,8 @@ private:
     float fillAmount_ = 1.0f;
     mutable std::shared_ptr<const Texture> loadedTexture_;
     mutable std::string loadedPath_;
+    // The shape as last drawn, made on the first draw of a shape.
+    mutable std::unique_ptr<ShapeMeshCache> shapeMesh_;
 };
 
 }  // namespace engine

@@ -44,7 +44,11 @@ public:
         }
         const auto key = std::make_tuple(font->id(), pixelSize, outline);
         auto it = faces_.find(key);
-        if (it != faces_.end()) return it->second.face.get();
+        if (it != faces_.end()) {
+            it->second.lastUsed = ++uses_;
+            return it->second.face.get();
+        }
+        if (faces_.size() >= kMaxFaces) CloseLeastRecentlyUsed();
         // The face reads from the font's bytes for as long as it is open: the entry keeps the font.
         SDL_RWops* rw = SDL_RWFromConstMem(font->bytes().data(), static_cast<int>(font->bytes().size()));
         TtfFontPtr face(rw != nullptr ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr);
@@ -56,16 +60,30 @@ public:
         // A face keeps its outline setting: outlined text has faces of its own.
         if (outline > 0) TTF_SetFontOutline(face.get(), outline);
         TTF_Font* raw = face.get();
-        faces_.emplace(key, Entry{font, std::move(face)});
+        faces_.emplace(key, Entry{font, std::move(face), ++uses_});
         return raw;
     }
 
 private:
+    // Each face holds its own glyph cache, a few hundred KB with the CJK font: texts that animate
+    // their size would otherwise keep one per size ever drawn. A text needs two faces at once
+    // (plain and outlined); a frame's texts share a handful of sizes.
+    static constexpr std::size_t kMaxFaces = 8;
+
     struct Entry {
         std::shared_ptr<const Font> font;
         TtfFontPtr face;
+        std::uint64_t lastUsed = 0;
     };
+
+    void CloseLeastRecentlyUsed() {
+        auto oldest = std::min_element(faces_.begin(), faces_.end(),
+                                       [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+        if (oldest != faces_.end()) faces_.erase(oldest);
+    }
+
     std::map<std::tuple<std::uint64_t, int, int>, Entry> faces_;
+    std::uint64_t uses_ = 0;
     bool initialised_ = false;
 };
 

@@ -8,10 +8,9 @@ namespace engine {
 
 std::vector<Canvas*> CanvasesInDrawOrder(World& world) {
     std::vector<Canvas*> canvases;
-    world.ForEachActiveComponent([&](Component& c) {
-        auto* canvas = dynamic_cast<Canvas*>(&c);
-        if (canvas != nullptr && canvas->enabled()) canvases.push_back(canvas);
-    });
+    for (Canvas* canvas : world.ActiveComponentsOf<Canvas>()) {
+        if (!canvas->IsDestroyed() && canvas->enabled()) canvases.push_back(canvas);
+    }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return canvases;

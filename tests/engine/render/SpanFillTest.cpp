@@ -18,7 +18,7 @@
 
 namespace {
 
-TEST(SpanFill, RectanglesStayWholeAFanBecomesOneSpanARowAndOverlapsStayApart) {
+TEST(SpanFill, RectanglesStayWholeAFanBecomesOneSpanARowAndOverlapsMerge) {
     engine::SpanFill fill;
     // Two triangles of the rectangle [2, 6) x [1, 4), pixel centres sampled.
     fill.Begin(10, 10);
@@ -39,13 +39,13 @@ TEST(SpanFill, RectanglesStayWholeAFanBecomesOneSpanARowAndOverlapsStayApart) {
     EXPECT_EQ(covered, 32);
     EXPECT_EQ(diamond[3], (engine::SpanRect{1, 4, 7, 2}));
 
-    // Overlapping rectangles of one run are both kept: a translucent overlap blends twice.
+    // Overlapping rectangles of one run become one: the run is opaque, each pixel is written once.
     fill.Begin(10, 10);
     fill.AddTriangle({0, 0}, {4, 0}, {4, 2});
     fill.AddTriangle({0, 0}, {4, 2}, {0, 2});
     fill.AddTriangle({2, 0}, {6, 0}, {6, 2});
     fill.AddTriangle({2, 0}, {6, 2}, {2, 2});
-    EXPECT_EQ(fill.Finish(), (std::vector<engine::SpanRect>{{0, 0, 4, 2}, {2, 0, 4, 2}}));
+    EXPECT_EQ(fill.Finish(), (std::vector<engine::SpanRect>{{0, 0, 6, 2}}));
 
     // Off the output, degenerate or not a number: nothing.
     fill.Begin(10, 10);
@@ -54,6 +54,25 @@ TEST(SpanFill, RectanglesStayWholeAFanBecomesOneSpanARowAndOverlapsStayApart) {
     fill.AddTriangle({1, 1}, {std::nanf(""), 5}, {9, 1});
     EXPECT_TRUE(fill.empty());
     EXPECT_TRUE(fill.Finish().empty());
+}
+
+TEST(SpanFill, RunCacheReusesARunOnlyWhileItsTrianglesAndOutputStay) {
+    engine::SpanRunCache cache;
+    const std::vector<engine::Vec2> square = {{2, 1}, {6, 1}, {6, 4}, {2, 1}, {6, 4}, {2, 4}};
+    std::vector<engine::Vec2> moved = square;
+    for (engine::Vec2& p : moved) p.x += 1.0f;
+    const std::vector<engine::SpanRect> atTwo{{2, 1, 4, 3}};
+    const std::vector<engine::SpanRect> atThree{{3, 1, 4, 3}};
+    for (int frame = 0; frame < 2; ++frame) {
+        cache.BeginFrame();
+        EXPECT_EQ(cache.Rects(square, 10, 10), atTwo) << frame;
+        EXPECT_EQ(cache.Rects(frame == 0 ? square : moved, 10, 10), frame == 0 ? atTwo : atThree) << frame;
+        cache.EndFrame();
+    }
+    // The same triangles in a smaller output are cut again.
+    cache.BeginFrame();
+    EXPECT_EQ(cache.Rects(square, 4, 10), (std::vector<engine::SpanRect>{{2, 1, 2, 3}}));
+    cache.EndFrame();
 }
 
 // Every shape, rotated and not, opaque and translucent, overlapping, with a UI on top.
@@ -66,7 +85,9 @@ constexpr const char* kScene = R"({"name": "Scene", "children": [
       {"type": "Image", "color": "#ffcc6680", "shape": "RoundedRect"}]}]}
 ]})";
 
-engine::PixelImage Draw(bool spans, std::string& error) {
+// `sky` is the size of an opaque rectangle behind everything (none when zero): over the whole view
+// the camera's background is never filled; over part of it the background must show beside it.
+engine::PixelImage Draw(bool spans, engine::Vec2 sky, std::string& error) {
     testing_support::HeadlessFrames frames;  // first in, last out: it outlives the world's renderer
     testing_support::TestWorld tw;
     if (!frames.Attach(tw.world(), 270, 480, error)) return {};
@@ -89,6 +110,24 @@ engine::PixelImage Draw(bool spans, std::string& error) {
     hillSprite.SetSize({84, 84});
     hillSprite.SetColor({0.3f, 0.6f, 0.2f, 1.0f});
     hillSprite.sortingOrder = -1;
+    // Translucent pieces of one colour drawn one after the other: two circles that overlap (their
+    // shared pixels blend twice) and a rectangle, which SDL blends as a filled rectangle.
+    const engine::SpriteShape veils[3] = {engine::SpriteShape::Circle, engine::SpriteShape::Circle, engine::SpriteShape::Rect};
+    for (int i = 0; i < 3; ++i) {
+        engine::Node& veil = tw.world().CreateNode("Veil" + std::to_string(i));
+        veil.SetPosition({static_cast<float>(i) * 0.7f - 1.0f, 2.5f, 0});
+        auto& veilSprite = veil.AddComponent<engine::SpriteRenderer>();
+        veilSprite.SetShape(veils[i]);
+        veilSprite.SetSize({1.6f, 1.6f});
+        veilSprite.SetColor({0.2f, 0.3f, 0.9f, 0.45f});
+        veilSprite.sortingOrder = 5;
+    }
+    if (sky.x > 0.0f) {
+        auto& skySprite = tw.world().CreateNode("Sky").AddComponent<engine::SpriteRenderer>();
+        skySprite.SetSize(sky);
+        skySprite.SetColor({0.6f, 0.8f, 0.95f, 1.0f});
+        skySprite.sortingOrder = -2;
+    }
     tw.Step();
     engine::PixelImage image;
     if (!frames.Read(image, error)) return {};
@@ -96,23 +135,26 @@ engine::PixelImage Draw(bool spans, std::string& error) {
 }
 
 // The fast fills take the triangle rasteriser's own pixels (whole-pixel vertices, centre sampling,
-// left and top edges inclusive), and translucent pieces stay triangles: the frames are the same.
+// left and top edges inclusive), and translucent one-colour shapes blend each pixel once as SDL's
+// triangles do: the frames are the same.
 TEST(SpanFill, SoftwareFramesArePixelIdenticalToTheTriangleRasteriser) {
-    std::string error;
-    const engine::PixelImage fast = Draw(true, error);
-    ASSERT_FALSE(fast.rgba.empty()) << error;
-    const engine::PixelImage reference = Draw(false, error);
-    ASSERT_FALSE(reference.rgba.empty()) << error;
-    ASSERT_EQ(fast.rgba.size(), reference.rgba.size());
-    int differing = 0;
-    int worst = 0;
-    for (std::size_t i = 0; i < fast.rgba.size(); i += 4) {
-        int d = 0;
-        for (std::size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(fast.rgba[i + k] - reference.rgba[i + k]));
-        differing += d > 0 ? 1 : 0;
-        worst = std::max(worst, d);
+    for (const engine::Vec2 sky : {engine::Vec2(0.0f), engine::Vec2(3.0f, 20.0f), engine::Vec2(20.0f, 20.0f)}) {
+        std::string error;
+        const engine::PixelImage fast = Draw(true, sky, error);
+        ASSERT_FALSE(fast.rgba.empty()) << error;
+        const engine::PixelImage reference = Draw(false, sky, error);
+        ASSERT_FALSE(reference.rgba.empty()) << error;
+        ASSERT_EQ(fast.rgba.size(), reference.rgba.size());
+        int differing = 0;
+        int worst = 0;
+        for (std::size_t i = 0; i < fast.rgba.size(); i += 4) {
+            int d = 0;
+            for (std::size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(fast.rgba[i + k] - reference.rgba[i + k]));
+            differing += d > 0 ? 1 : 0;
+            worst = std::max(worst, d);
+        }
+        EXPECT_EQ(differing, 0) << "sky " << sky.x << " x " << sky.y << ": worst channel difference " << worst;
     }
-    EXPECT_EQ(differing, 0) << "worst channel difference " << worst;
 }
 
 }  // namespace

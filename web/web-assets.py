@@ -78,14 +78,17 @@ def tree_digest(assets, extra):
     return h.hexdigest()[:16]
 
 
-def write_font(source, out, text):
+def write_font(source, out, text, code_text):
+    """The font cut to `text` (the content's, which it must hold) and `code_text` (the code's
+    literals, log lines among them: what the font lacks of those is left out)."""
     from fontTools import subset
     from fontTools.ttLib import TTFont
     font = TTFont(source, recalcTimestamp=False)  # the same bytes on every run
     cmap = font.getBestCmap()
-    missing = sorted(c for c in text if ord(c) not in cmap and not c.isspace())
+    missing = sorted(set(c for c in text if ord(c) not in cmap and not c.isspace()))
     if missing:
         fail(f"{source} lacks {''.join(missing)!r}, which the game shows (tools/subset-font regenerates it)")
+    text += "".join(c for c in code_text if ord(c) in cmap)
     options = subset.Options()
     options.layout_features = ["*"]
     options.name_IDs = ["*"]
@@ -96,6 +99,10 @@ def write_font(source, out, text):
     subsetter.populate(text="".join(sorted(set(text))))
     subsetter.subset(font)
     font.save(out)
+    kept = TTFont(out).getBestCmap()
+    lost = sorted(c for c in set(text) if ord(c) in cmap and ord(c) not in kept)
+    if lost:
+        fail(f"{out}: the subset lost {''.join(lost)!r}")
 
 
 def main():
@@ -104,11 +111,12 @@ def main():
     root, cache = (os.path.abspath(p) for p in sys.argv[1:])
     assets = os.path.join(root, "assets")
     module = subset_font_module(root)
-    text = "".join(chr(c) for c in range(0x20, 0x7F)) + source_literal_text(root) + module.content_texts(assets)
+    text = "".join(chr(c) for c in range(0x20, 0x7F)) + module.content_texts(assets)
     text = text.replace("\n", "").replace("\r", "")
+    code_text = source_literal_text(root)
     with open(os.path.abspath(__file__), encoding="utf-8") as f:
         me = f.read()
-    key = tree_digest(assets, me + text + tool_versions())
+    key = tree_digest(assets, me + text + code_text + tool_versions())
     out = os.path.join(cache, key, "assets")
     if os.path.isfile(os.path.join(cache, key, "done")):
         print(out)
@@ -116,7 +124,7 @@ def main():
 
     shutil.rmtree(cache, ignore_errors=True)  # an older key's copy is of no further use
     shutil.copytree(assets, out, ignore=shutil.ignore_patterns("*.wav", os.path.basename(FONT)))
-    write_font(os.path.join(assets, FONT), os.path.join(out, FONT), text)
+    write_font(os.path.join(assets, FONT), os.path.join(out, FONT), text, code_text)
     for wav in sorted(glob.glob(os.path.join(assets, "**", "*.wav"), recursive=True)):
         ogg = os.path.join(out, os.path.relpath(wav, assets))[: -len(".wav")] + ".ogg"
         if os.path.exists(os.path.splitext(wav)[0] + ".ogg"):

@@ -37,7 +37,10 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 # The page around the game: web/shell.html, the start-up script web/pre.js, the saves'
-# web/saves.js, the updates' web/update.js, and the assets preloaded into one data file at /assets.
+# web/saves.js, the updates' web/update.js, and the assets preloaded into one data file at /assets:
+# the web copy scripts/web makes (web/web-assets.py: the font cut to the game's texts, Ogg effects),
+# or assets/ itself when built without it.
+set(QUORVIN_WEB_ASSETS "${CMAKE_CURRENT_SOURCE_DIR}/assets" CACHE PATH "the assets folder the web build preloads")
 function(quorvin_web_executable target)
   set_target_properties(${target} PROPERTIES SUFFIX ".html")
   target_link_options(${target} PRIVATE
@@ -45,7 +48,7 @@ function(quorvin_web_executable target)
     "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js"
     "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/saves.js"
     "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/update.js"
-    "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${QUORVIN_WEB_ASSETS}@/assets"
     -lidbfs.js
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
@@ -57,7 +60,7 @@ function(quorvin_web_executable target)
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap','addRunDependency','removeRunDependency']"
     "-sEXPORTED_FUNCTIONS=['_main','_quorvin_probe']")
   # The data file is written by the link: an edited, added or removed asset must relink.
-  file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/assets/*")
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${QUORVIN_WEB_ASSETS}/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/web/shell.html" "${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js"
     "${CMAKE_CURRENT_SOURCE_DIR}/web/saves.js"

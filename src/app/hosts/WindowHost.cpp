@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
@@ -30,6 +31,7 @@ struct WindowHost::Impl {
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
     std::unique_ptr<engine::SdlRenderBackend> backend;
     std::map<SDL_FingerID, int> fingers;  // SDL's finger ids to small pointer ids, 1 and up
+    std::vector<SDL_Event> liftedWhilePaused;  // handed to the first Poll once the window shows
 
     ~Impl() {
         if (audioOpened) engine::AudioDevice::Instance().Close();
@@ -233,7 +235,13 @@ HostEvents WindowHost::WaitWhilePaused() {
     if (SDL_WaitEventTimeout(&e, kPausedWaitMs) == 0) return out;
     do {
         if (e.type == SDL_QUIT) out.quit = true;
+        // A press made before the window went away must still end, or its pointer stays down.
+        if (e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERUP) impl_->liftedWhilePaused.push_back(e);
     } while (SDL_PollEvent(&e) != 0);
+    if (!paused()) {
+        for (SDL_Event& lifted : impl_->liftedWhilePaused) SDL_PushEvent(&lifted);
+        impl_->liftedWhilePaused.clear();
+    }
     return out;
 }
 

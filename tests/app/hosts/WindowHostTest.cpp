@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/boot/FrameClock.h"
 #include "app/hosts/WindowHost.h"
+#include "engine/frame/Renderer.h"
 #include "tests/support/RunQuorvin.h"
 #include "tests/support/TestWorld.h"
 
@@ -98,6 +100,38 @@ TEST_F(VisibleWindow, AQuitWhileHiddenStillQuits) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_TRUE(host_->WaitWhilePaused().quit);
+}
+
+// A press that was down when the window went away ends once it is back: lifted while hidden, the
+// pointer would otherwise stay down in the game for good.
+TEST_F(VisibleWindow, AButtonLiftedWhileHiddenIsReleasedOnceShown) {
+    engine::Renderer renderer(host_->backend());
+    std::vector<engine::PointerPhase> phases;
+    const app::Host::PointerSink sink = [&](const engine::RawPointerEvent& e) { phases.push_back(e.phase); };
+    const auto push = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = 0;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 100;
+        e.button.y = 200;
+        SDL_PushEvent(&e);
+    };
+    push(SDL_MOUSEBUTTONDOWN);
+    (void)host_->Poll(renderer, sink);
+    ASSERT_EQ(phases, std::vector<engine::PointerPhase>{engine::PointerPhase::Down});
+
+    SDL_HideWindow(host_->sdlWindow());
+    ASSERT_TRUE(host_->paused());
+    push(SDL_MOUSEBUTTONUP);
+    (void)host_->WaitWhilePaused();
+    EXPECT_EQ(phases.size(), 1u) << "nothing reaches the game while hidden";
+
+    SDL_ShowWindow(host_->sdlWindow());
+    ASSERT_FALSE(host_->paused());
+    (void)host_->WaitWhilePaused();
+    (void)host_->Poll(renderer, sink);
+    EXPECT_EQ(phases, (std::vector<engine::PointerPhase>{engine::PointerPhase::Down, engine::PointerPhase::Up}));
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ void OverlongJam::Update(float dt) {
     const bool tipping = elapsed_ < jamTime;
     elapsed_ += dt;
     if (walker != nullptr && dropAfter >= 0.0f && !dropped_ && elapsed_ >= dropAfter) {
-        // Nothing lies across the gap to walk on: he drops where he stands; his fall plays when the walk would have ended.
+        // Nothing lies across the gap to walk on: he stops and drops from where he stands at once; the
+        // failed phase still starts its fall animation at its own time.
         dropped_ = true;
         walker->isNeedWalk = false;
         walker->isNeedFall = true;

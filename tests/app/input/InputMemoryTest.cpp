@@ -32,6 +32,9 @@ long PeakKibibytes(const std::filesystem::path& script, const std::filesystem::p
 }
 
 TEST(InputMemory, APeakThatDoesNotGrowWithTheScript) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine, so the peak says nothing here";
+#endif
     testing_support::TempDir dir;
     const std::filesystem::path shortScript = dir.path() / "short.jsonl";
     const std::filesystem::path longScript = dir.path() / "long.jsonl";

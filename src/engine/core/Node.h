@@ -148,6 +148,13 @@ private:
     void RefreshActiveInHierarchy();
     std::unique_ptr<Node> DetachFromParent();
 
+    // First, so that a tween's write (the local position and the dirty flag it checks) touches
+    // the node's first cache line only: at 100,000 nodes each write is a cache miss.
+    mutable bool worldDirty_ = true;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale_{1.0f};
+
     World* world_;
     std::string name_;
     std::string tag_ = "Untagged";
@@ -160,11 +167,6 @@ private:
     bool pendingDestroy_ = false;
     bool survivesSceneChange_ = false;
 
-    Vec3 localPosition_{0.0f};
-    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    Vec3 localScale_{1.0f};
-
-    mutable bool worldDirty_ = true;
     // The inverse is made on the first world write or inverse read after the matrix changed: a bar
     // change sets several children's world positions under the same parent.
     mutable bool inverseDirty_ = true;

@@ -170,6 +170,8 @@ TweenHandle TweenManager::FloatTo(Component& owner, TweenableFloat& target, floa
 }
 
 namespace {
+constexpr std::size_t kPrefetchAhead = 16;
+
 Node& NodeOf(const void* target) { return *static_cast<Node*>(const_cast<void*>(target)); }
 TweenableColor& ColorOf(const void* target) { return *static_cast<TweenableColor*>(const_cast<void*>(target)); }
 TweenableFloat& FloatOf(const void* target) { return *static_cast<TweenableFloat*>(const_cast<void*>(target)); }
@@ -241,6 +243,9 @@ void TweenManager::Advance(float dt) {
     // Tweens added by completion callbacks start advancing next frame.
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // The records are read in order, their targets are not: ask for a target's line a few
+        // tweens ahead, so that thousands of nodes out of cache do not stall each write in turn.
+        if (i + kPrefetchAhead < count) __builtin_prefetch(tweens_[i + kPrefetchAhead].target, 1);
         Tween& t = tweens_[i];
         if (t.dead) continue;
         t.elapsed += dt;

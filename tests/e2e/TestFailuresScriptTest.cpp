@@ -20,7 +20,7 @@ TEST(TestFailuresScript, NamesEachFailedTestWithItsFirstFailureLine) {
         dir.path());
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(r.stdoutText,
-              "release|Foo.Bar|/work/x/tests/FooTest.cpp:42: Expected equality of these values: / a / Which is: 1 / b\n"
+              "release|Foo.Bar|/home/dev/quorvin/tests/FooTest.cpp:42: Expected equality of these values: / a / Which is: 1 / b\n"
               "release|Foo.Crash|no failed check printed: it crashed or timed out (see the log)\n"
               "build/test-logs/ctest-release.log\n");
 }

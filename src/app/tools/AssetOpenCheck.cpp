@@ -1,17 +1,14 @@
 #include "app/tools/AssetOpenCheck.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstdio>
-#include <memory>
 
+#include "data/LevelDataManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/TextLayout.h"
 #include "engine/ui/TextRasterizer.h"
-#include "data/LevelDataManager.h"
 #include "ui/EarlyCloseNotice.h"
 #include "ui/GlyphCollection.h"
 #include "ui/SaveNotice.h"
@@ -43,26 +40,6 @@ private:
     bool open_ = false;
     bool owned_ = false;
 };
-
-// The characters of `text` that the font has no glyph for, each once: a face missing them still
-// draws, as empty boxes or nothing.
-[[nodiscard]] std::string MissingGlyphs(const engine::Font& font, std::string_view text) {
-    const auto closeFace = [](TTF_Font* face) { TTF_CloseFont(face); };
-    SDL_RWops* rw = SDL_RWFromConstMem(font.bytes().data(), static_cast<int>(font.bytes().size()));
-    const std::unique_ptr<TTF_Font, decltype(closeFace)> face(rw != nullptr ? TTF_OpenFontRW(rw, 1, 16) : nullptr,
-                                                              closeFace);
-    if (!face) return std::string(text);
-    std::string missing;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = engine::Utf8Length(text, at);
-        const std::string_view character = text.substr(at, length);
-        if (TTF_GlyphIsProvided32(face.get(), engine::Utf8Decode(text, at)) == 0 &&
-            missing.find(character) == std::string::npos)
-            missing += character;
-        at += length;
-    }
-    return missing;
-}
 
 [[nodiscard]] std::string Seconds(double s) {
     char text[32];
@@ -105,7 +82,7 @@ void CheckFontDraws(const std::shared_ptr<const engine::Font>& font, const Fault
         faults.Add("", "cannot draw the game's texts: " + error);
     } else if (drawn.texture == nullptr) {
         faults.Add("", "draws nothing for the game's texts");
-    } else if (const std::string missing = MissingGlyphs(*font, text); !missing.empty()) {
+    } else if (const std::string missing = engine::MissingGlyphs(font, text); !missing.empty()) {
         faults.Add("", "has no glyph for " + missing + ", which the game's texts use");
     }
 }

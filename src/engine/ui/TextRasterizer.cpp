@@ -109,6 +109,21 @@ float MeasureLine(const std::shared_ptr<const Font>& font, int pixelSize, std::s
     return face != nullptr ? Width(face, utf8) : 0.0f;
 }
 
+std::string MissingGlyphs(const std::shared_ptr<const Font>& font, std::string_view utf8) {
+    std::string error;
+    TTF_Font* face = font ? Faces().Get(font, 16, 0, error) : nullptr;
+    if (face == nullptr) return std::string(utf8);
+    std::string missing;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t length = Utf8Length(utf8, at);
+        const std::string_view character = utf8.substr(at, length);
+        if (TTF_GlyphIsProvided32(face, Utf8Decode(utf8, at)) == 0 && missing.find(character) == std::string::npos)
+            missing += character;
+        at += length;
+    }
+    return missing;
+}
+
 bool RasterizeText(const std::shared_ptr<const Font>& font, std::string_view utf8, const TextStyle& style,
                    RasterizedText& out, std::string& error) {
     out = RasterizedText{};

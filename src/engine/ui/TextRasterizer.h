@@ -36,4 +36,8 @@ struct RasterizedText {
 // The pixel width of one line of text, 0 when the font cannot be opened.
 [[nodiscard]] float MeasureLine(const std::shared_ptr<const Font>& font, int pixelSize, std::string_view utf8);
 
+// The characters of `utf8` that the font has no glyph for, each once, in order: a face without them
+// still draws, as empty boxes or nothing. All of them when the font cannot be opened.
+[[nodiscard]] std::string MissingGlyphs(const std::shared_ptr<const Font>& font, std::string_view utf8);
+
 }  // namespace engine

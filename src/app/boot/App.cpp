@@ -26,7 +26,7 @@
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/content/Template.h"
-#include "engine/core/DirLock.h"
+#include "engine/core/DirOwner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/World.h"
@@ -80,8 +80,8 @@ bool App::Start(std::string& error) {
     // One game per data dir, before anything in it is read or written: a second one would save
     // its stale progress over the first one's wins.
     if (!BrowserHost::kInBrowser) {
-        dirLock_ = engine::platform::DirLock::Acquire(dataDir_, error);
-        if (!dirLock_) return false;
+        dirOwner_ = engine::platform::DirOwner::Claim(dataDir_, error);
+        if (!dirOwner_) return false;
     }
     if (options_.reset) {
         std::vector<std::string> removed;

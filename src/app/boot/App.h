@@ -22,7 +22,7 @@ namespace engine {
 class Renderer;
 class World;
 namespace platform {
-class DirLock;
+class DirOwner;
 }
 }  // namespace engine
 
@@ -51,6 +51,8 @@ public:
     [[nodiscard]] engine::World& world() { return *world_; }
     [[nodiscard]] engine::Renderer& renderer() { return *renderer_; }
     [[nodiscard]] const std::filesystem::path& dataDir() const { return dataDir_; }
+    // The data dir's lock (null in the browser, whose page guards its saves itself).
+    [[nodiscard]] std::weak_ptr<engine::platform::DirOwner> dirOwner() const { return dirOwner_; }
     [[nodiscard]] const std::filesystem::path& assetRoot() const { return assetRoot_; }
     [[nodiscard]] Host& host() { return *host_; }
     // Ends the run after the current frame (a quit button, the game's own exit).
@@ -77,7 +79,7 @@ private:
     std::filesystem::path assetRoot_;
     std::filesystem::path dataDir_;
     // Held until the App is gone, after everything that writes to the data dir.
-    std::unique_ptr<engine::platform::DirLock> dirLock_;
+    std::shared_ptr<engine::platform::DirOwner> dirOwner_;
     int logSink_ = -1;
     // Destroyed in reverse: the world (and its renderer) before the host whose backend it draws on.
     std::unique_ptr<Host> host_;

@@ -11,6 +11,7 @@
 #include "bridge/PlatformServices.h"
 #include "data/GameData.h"
 #include "engine/content/Resources.h"
+#include "engine/core/DirOwner.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
@@ -30,6 +31,17 @@ bool BootQuorvin(App& app, std::string& error) {
     if (!CheckStartLevel(app.options(), *prefs, app.dataDir(), error)) return false;
     // The browser copies the data dir to the page's storage after each save.
     if (auto hook = app.host().SavedDataHook()) prefs->SetCommitHook(std::move(hook));
+    // A data dir removed while playing is made anew by the store: the game's lock goes with it.
+    if (auto owner = app.dirOwner(); !owner.expired()) {
+        prefs->SetRebuildClaim([owner](std::string& why) {
+            const auto held = owner.lock();
+            if (!held) {
+                why = "the game no longer holds the data dir";
+                return false;
+            }
+            return held->Reclaim(why);
+        });
+    }
     engine::PlayerPrefs::Install(std::move(prefs));
 
     quorvin::PlatformServicesConfig services;

@@ -391,6 +391,10 @@ bool Prefs::Rebuild(std::string& cause) {
         cause = "the data dir " + file_.parent_path().string() + " was removed, and " + error;
         return false;
     }
+    if (rebuildClaim_ && !rebuildClaim_(error)) {
+        cause = "the data dir was removed, and " + error;
+        return false;
+    }
     Attempt fresh = TryOpen(file_, false);
     if (!fresh.prefs) {
         cause = "the data dir was removed, and a new store cannot be started: " + fresh.reason;

@@ -64,6 +64,10 @@ public:
     // data dir to the page's persistent storage from here; the desktop needs nothing.
     void SetCommitHook(std::function<void()> hook) { commitHook_ = std::move(hook); }
 
+    // Called before a store whose data dir was removed is made anew there, to claim the new dir
+    // first (the game takes its lock again); false, with why, keeps the writes unsaved.
+    void SetRebuildClaim(std::function<bool(std::string& why)> claim) { rebuildClaim_ = std::move(claim); }
+
     // The database file; empty for an in-memory store.
     [[nodiscard]] const std::filesystem::path& File() const { return file_; }
 
@@ -80,6 +84,7 @@ private:
 
     std::filesystem::path file_;
     std::function<void()> commitHook_;
+    std::function<bool(std::string&)> rebuildClaim_;
     // Declared before the statements so that it is closed after they are finalized.
     sqlite::Connection connection_;
     sqlite::Statement select_;

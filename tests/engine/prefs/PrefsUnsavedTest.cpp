@@ -68,5 +68,35 @@ TEST(PrefsUnsaved, RemovedDataDirIsNamedAndRebuiltWithEverything) {
     EXPECT_TRUE(prefs->SetInt("LevelID", 8));
 }
 
+// The store is made anew only once its new dir is claimed (the game's lock taken again): a refused
+// claim keeps the writes unsaved, with why, and writes no new file.
+TEST(PrefsUnsaved, RemovedDataDirIsRebuiltOnlyOnceItsClaimHolds) {
+    TempDir root;
+    ScopedLogCapture log;
+    const std::filesystem::path dir = root.path() / "data";
+    auto prefs = Prefs::Open(dir);
+    ASSERT_NE(prefs, nullptr);
+    bool claimHolds = false;
+    int claims = 0;
+    prefs->SetRebuildClaim([&](std::string& why) {
+        ++claims;
+        if (!claimHolds) why = "data dir " + dir.string() + " is in use by process 99";
+        return claimHolds;
+    });
+    ASSERT_TRUE(prefs->SetString("GameMainData", "6/1050/0/29/0"));
+    EXPECT_EQ(claims, 0);
+
+    std::filesystem::remove_all(dir);
+    EXPECT_FALSE(prefs->SetString("GameMainData", "7/1250/0/29/0"));
+    EXPECT_FALSE(prefs->RetryUnsaved());
+    EXPECT_EQ(claims, 1);
+    EXPECT_NE(prefs->UnsavedReason().find("is in use by process 99"), std::string::npos) << prefs->UnsavedReason();
+    EXPECT_FALSE(std::filesystem::exists(dir / Prefs::kFileName));
+
+    claimHolds = true;
+    EXPECT_TRUE(prefs->RetryUnsaved());
+    EXPECT_EQ(RawDb(dir / Prefs::kFileName).Rows(kRows), std::vector<std::string>{"GameMainData=7/1250/0/29/0"});
+}
+
 }  // namespace
 }  // namespace engine

@@ -22,6 +22,7 @@
 #include "app/overlays/LogViewer.h"
 #include "app/boot/QuorvinIdentity.h"
 #include "app/hosts/WindowHost.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/builtin/RegisterEngineComponents.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
@@ -196,12 +197,16 @@ bool App::AfterFrame(bool lastFrame, std::string& error) {
 
 bool App::RunFrame(bool& last, std::string& error) {
     last = false;
+    engine::AudioDevice& audio = engine::AudioDevice::Instance();
     if (host_->paused()) {
-        // Nobody sees the game: the clock stops and the process sleeps until the host shows it again.
+        // Nobody sees the game: the clock stops, the sound holds still and the process sleeps
+        // until the host shows it again.
+        audio.Suspend();
         frameClock_.Restart();
         last = host_->WaitWhilePaused().quit || quitRequested_;
         return true;
     }
+    audio.Unsuspend();
     engine::InputRouter& router = engine::InputRouter::For(*world_);
     const float dt = NextDt();
     const double frameTime = world_->time() + static_cast<double>(dt);

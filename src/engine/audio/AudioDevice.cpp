@@ -94,6 +94,8 @@ void AudioDevice::Close() {
     open_ = false;
     g_mixerOpen.store(false);
     mixerChannels_ = 0;
+    suspended_ = false;
+    heldChannels_.clear();
 }
 
 int AudioDevice::AcquireChannel() {
@@ -227,6 +229,25 @@ void AudioDevice::SetVolume(int channel, float volume) {
 bool AudioDevice::IsChannelPlaying(int channel) const {
     if (!open_ || channel < 0 || channel >= mixerChannels_) return false;
     return Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0;
+}
+
+void AudioDevice::Suspend() {
+    if (!open_ || suspended_) return;
+    suspended_ = true;
+    for (int c = 0; c < mixerChannels_; ++c) {
+        if (!IsChannelPlaying(c)) continue;
+        Mix_Pause(c);
+        heldChannels_.push_back(c);
+    }
+}
+
+void AudioDevice::Unsuspend() {
+    if (!suspended_) return;
+    suspended_ = false;
+    if (open_) {
+        for (const int c : heldChannels_) Mix_Resume(c);
+    }
+    heldChannels_.clear();
 }
 
 }  // namespace engine

@@ -36,6 +36,13 @@ public:
     // What the mixer itself reports; always false when closed.
     [[nodiscard]] bool IsChannelPlaying(int channel) const;
 
+    // Holds every channel still while nobody sees the game (a minimised window), and lets go of
+    // just those it held: a channel the game paused itself stays paused. The game runs no frame
+    // in between, so nothing else changes the channels meanwhile.
+    void Suspend();
+    void Unsuspend();
+    [[nodiscard]] bool IsSuspended() const { return suspended_; }
+
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
@@ -47,6 +54,8 @@ private:
     std::uint64_t generation_ = 0;  // bumps on every open, so decoded samples of an older device are remade
     std::vector<bool> used_;
     int mixerChannels_ = 0;
+    bool suspended_ = false;
+    std::vector<int> heldChannels_;
 };
 
 }  // namespace engine

@@ -180,4 +180,33 @@ TEST(AudioDeviceMixer, SourcesDriveRealChannelsWhenADeviceOpens) {
     EXPECT_TRUE(device.IsChannelPlaying(s.channel()));
 }
 
+// Out of sight the whole mixer holds still; back in sight only what was playing plays on.
+TEST(AudioDeviceMixer, SuspendHoldsWhatPlaysAndLeavesWhatTheGamePausedPaused) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto& device = engine::AudioDevice::Instance();
+    std::string error;
+    if (!device.Open(error)) GTEST_SKIP() << error;
+    struct CloseAtEnd {
+        ~CloseAtEnd() { engine::AudioDevice::Instance().Close(); }
+    } closeAtEnd;
+    TestWorld tw;
+    auto& music = tw.world().CreateNode("Music").AddComponent<engine::AudioSource>();
+    auto& effect = tw.world().CreateNode("Effect").AddComponent<engine::AudioSource>();
+    music.clip.value = Clip(2.0f);
+    effect.clip.value = Clip(2.0f);
+    music.Play();
+    effect.Play();
+    effect.Pause();
+
+    device.Suspend();
+    device.Suspend();  // a second hidden frame changes nothing
+    EXPECT_FALSE(device.IsChannelPlaying(music.channel()));
+    EXPECT_FALSE(device.IsChannelPlaying(effect.channel()));
+    device.Unsuspend();
+    EXPECT_TRUE(device.IsChannelPlaying(music.channel()));
+    EXPECT_FALSE(device.IsChannelPlaying(effect.channel()));
+    device.Unsuspend();
+    EXPECT_TRUE(device.IsChannelPlaying(music.channel()));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/overlays/AdOverlay.h"
 #include "app/boot/App.h"
+#include "app/hosts/BrowserHost.h"
 #include "app/hosts/Host.h"
 #include "app/overlays/LogViewer.h"
 #include "app/boot/QuorvinIdentity.h"
@@ -23,7 +24,10 @@ namespace app {
 bool BootQuorvin(App& app, std::string& error) {
     // Saves go to the data dir from the first frame on; a store that cannot open is fatal, since
     // playing on would lose the player's progress silently.
-    std::unique_ptr<engine::Prefs> prefs = engine::Prefs::Open(app.dataDir());
+    // The page lets one tab write, and copies the folder after each save: the file alone should
+    // hold it all.
+    const auto sharing = BrowserHost::kInBrowser ? engine::Prefs::Sharing::Sole : engine::Prefs::Sharing::Shared;
+    std::unique_ptr<engine::Prefs> prefs = engine::Prefs::Open(app.dataDir(), sharing);
     if (!prefs) {
         error = "cannot open the saved preferences in " + app.dataDir().string() + " (see the log)";
         return false;

@@ -156,14 +156,14 @@ struct Prefs::Attempt {
     [[nodiscard]] bool damaged() const { return IsDamage(code); }
 };
 
-std::unique_ptr<Prefs> Prefs::Open(const fs::path& dataDir) {
+std::unique_ptr<Prefs> Prefs::Open(const fs::path& dataDir, Sharing sharing) {
     std::string error;
     if (!platform::EnsurePrivateDirectory(dataDir, error)) {
         Log::Error("prefs: " + error);
         return nullptr;
     }
     const fs::path file = dataDir / kFileName;
-    Attempt first = TryOpen(file, false);
+    Attempt first = TryOpen(file, false, sharing);
     if (first.prefs) return std::move(first.prefs);
     if (first.busy()) {
         // Another process holds it: moving a live store aside would split the player's data.
@@ -183,21 +183,22 @@ std::unique_ptr<Prefs> Prefs::Open(const fs::path& dataDir) {
     Log::Error("prefs: " + file.string() + " is unusable (" + first.reason + "); moved it aside to " +
                movedTo.string() + " and started a fresh store");
 
-    Attempt fresh = TryOpen(file, false);
+    Attempt fresh = TryOpen(file, false, sharing);
     if (!fresh.prefs) Log::Error("prefs: cannot start a fresh store at " + file.string() + ": " + fresh.reason);
     return std::move(fresh.prefs);
 }
 
 std::unique_ptr<Prefs> Prefs::OpenInMemory() {
-    Attempt attempt = TryOpen(":memory:", true);
+    Attempt attempt = TryOpen(":memory:", true, Sharing::Shared);
     if (!attempt.prefs) Log::Error("prefs: cannot open an in-memory store: " + attempt.reason);
     return std::move(attempt.prefs);
 }
 
-Prefs::Attempt Prefs::TryOpen(const fs::path& file, bool inMemory) {
+Prefs::Attempt Prefs::TryOpen(const fs::path& file, bool inMemory, Sharing sharing) {
     Attempt attempt;
     auto prefs = std::make_unique<Prefs>(Token{});
     if (!inMemory) prefs->file_ = file;
+    prefs->sharing_ = sharing;
     std::error_code ec;
     if (!inMemory && fs::exists(fs::status(file, ec)) && !fs::is_regular_file(fs::status(file, ec))) {
         attempt.reason = "not a regular file";
@@ -228,6 +229,12 @@ Prefs::Attempt Prefs::TryOpen(const fs::path& file, bool inMemory) {
     }
     if (!prefs->Initialise(inMemory, attempt.reason, attempt.code)) return attempt;
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (sharing == Sharing::Sole && !inMemory) {
+        // An index left by an older, shared opening is never read again: it would only be copied.
+        std::error_code removed;
+        fs::remove(fs::path(file.string() + "-shm"), removed);
+        prefs->FoldLog();
+    }
     attempt.prefs = std::move(prefs);
     return attempt;
 }
@@ -235,6 +242,11 @@ Prefs::Attempt Prefs::TryOpen(const fs::path& file, bool inMemory) {
 bool Prefs::Initialise(bool inMemory, std::string& reason, int& code) {
     sqlite3* db = connection_.get();
     std::vector<std::string> rows;
+    // Before the first read: only then does the log's index stay in memory.
+    if (sharing_ == Sharing::Sole && !inMemory && !Query(db, "PRAGMA locking_mode=EXCLUSIVE", rows, reason, code)) {
+        return false;
+    }
+    rows.clear();
     // The first read of the file: a file that is not a database fails here.
     if (!Query(db, "PRAGMA quick_check", rows, reason, code)) return false;
     if (rows.empty() || rows.front() != "ok") {
@@ -363,11 +375,20 @@ bool Prefs::Apply(const prefs_detail::Change& change, std::string& cause) {
     }
     // In autocommit mode the step that returns DONE has committed: nothing is left pending.
     if (bound && sqlite3_step(statement) == SQLITE_DONE) {
+        if (sharing_ == Sharing::Sole) FoldLog();
         if (commitHook_) commitHook_();
         return true;
     }
     cause = FailureCause();
     return false;
+}
+
+void Prefs::FoldLog() {
+    // The write is committed in the log already: a fold that fails only leaves more to copy.
+    const int rc = sqlite3_wal_checkpoint_v2(connection_.get(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        Log::Warning("prefs: folding the log into " + file_.string() + " failed: " + sqlite::ErrorText(connection_.get()));
+    }
 }
 
 std::string Prefs::FailureCause() const {
@@ -395,7 +416,7 @@ bool Prefs::Rebuild(std::string& cause) {
         cause = "the data dir was removed, and " + error;
         return false;
     }
-    Attempt fresh = TryOpen(file_, false);
+    Attempt fresh = TryOpen(file_, false, sharing_);
     if (!fresh.prefs) {
         cause = "the data dir was removed, and a new store cannot be started: " + fresh.reason;
         return false;

@@ -29,7 +29,15 @@ public:
     // fresh store is started. Null, with an error logged and the file left where it is, when no
     // usable store can be had (data dir unusable, file locked by another process, an I/O error,
     // a full disk, no memory, a store that only opens read-only).
-    [[nodiscard]] static std::unique_ptr<Prefs> Open(const std::filesystem::path& dataDir);
+    // Who else may open the file. Shared (the desktop): other connections may read it while the
+    // game runs. Sole (the browser, whose page lets one tab write): the log's index lives in
+    // memory, no -shm is made, and each write is folded into the file at once, so the file alone
+    // holds everything and the page's copy of the folder after a save moves one small file, not
+    // a log that grows over a session.
+    enum class Sharing { Shared, Sole };
+
+    [[nodiscard]] static std::unique_ptr<Prefs> Open(const std::filesystem::path& dataDir,
+                                                     Sharing sharing = Sharing::Shared);
     // The same store with nothing on disk: for tests, and the fallback when none is installed.
     [[nodiscard]] static std::unique_ptr<Prefs> OpenInMemory();
 
@@ -73,8 +81,10 @@ public:
 
 private:
     struct Attempt;
-    [[nodiscard]] static Attempt TryOpen(const std::filesystem::path& file, bool inMemory);
+    [[nodiscard]] static Attempt TryOpen(const std::filesystem::path& file, bool inMemory, Sharing sharing);
     [[nodiscard]] bool Initialise(bool inMemory, std::string& reason, int& code);
+    // Sole: the log folded into the file after a committed write.
+    void FoldLog();
     // One change, committed or not; `cause` names why not.
     [[nodiscard]] bool Apply(const prefs_detail::Change& change, std::string& cause);
     [[nodiscard]] bool Commit(prefs_detail::Change change);
@@ -83,6 +93,7 @@ private:
     [[nodiscard]] bool Rebuild(std::string& cause);
 
     std::filesystem::path file_;
+    Sharing sharing_ = Sharing::Shared;
     std::function<void()> commitHook_;
     std::function<bool(std::string&)> rebuildClaim_;
     // Declared before the statements so that it is closed after they are finalized.

@@ -140,6 +140,39 @@ TEST_F(PrefsFile, EntriesPersistAcrossReopenInTheDocumentedTable) {
     EXPECT_EQ(log_.Count(LogLevel::Error), 0);
 }
 
+// The browser copies the data dir after each save: opened as the sole writer, the file alone holds
+// every committed write (no log left beside it, no index file), and it opens again as before,
+// a log and an index left by an older shared opening included.
+TEST_F(PrefsFile, TheSoleWriterKeepsEverythingInTheFileItself) {
+    const std::filesystem::path copy = dir_.path() / "copy";
+    {
+        auto shared = Prefs::Open(dir_.path());
+        ASSERT_NE(shared, nullptr);
+        ASSERT_TRUE(shared->SetString("Music", "1/1/1"));
+        EXPECT_TRUE(std::filesystem::exists(File().string() + "-shm"));
+        // Killed, as far as the files know: the log and its index stay.
+        std::filesystem::create_directories(copy);
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::filesystem::copy_file(File().string() + suffix, (copy / "prefs.sqlite3").string() + suffix);
+        }
+    }
+    auto prefs = Prefs::Open(copy, Prefs::Sharing::Sole);
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_EQ(prefs->GetString("Music"), "1/1/1");
+    ASSERT_TRUE(prefs->SetString("GameMainData", "7/1250/0/29/0"));
+    ASSERT_TRUE(prefs->SetInt("LevelID", 7));
+
+    const std::filesystem::path file = copy / "prefs.sqlite3";
+    EXPECT_FALSE(std::filesystem::exists(file.string() + "-shm"));
+    std::error_code ec;
+    EXPECT_EQ(std::filesystem::file_size(file.string() + "-wal", ec), 0u) << ec.message();
+    const std::filesystem::path alone = dir_.path() / "alone.sqlite3";
+    std::filesystem::copy_file(file, alone);
+    EXPECT_EQ(RawDb(alone).Rows("SELECT key || '=' || value FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"GameMainData=7/1250/0/29/0", "LevelID=7", "Music=1/1/1"}));
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
 TEST_F(PrefsFile, WritesSurviveSigkillRightAfterTheSetterReturns) {
     {
         auto prefs = Prefs::Open(dir_.path());

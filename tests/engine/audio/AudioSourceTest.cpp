@@ -145,15 +145,21 @@ TEST(AudioSourceContent, ClipLoadsByPathAndAMissingOneIsAnErrorNamingTheField) {
     EXPECT_NE(made.error().find("Audio/Gone"), std::string::npos) << made.error();
 }
 
-// The real mixer through SDL's dummy driver: what the mixer reports follows the source.
-TEST(AudioDeviceMixer, SourcesDriveRealChannelsWhenADeviceOpens) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto& device = engine::AudioDevice::Instance();
-    std::string error;
-    if (!device.Open(error)) GTEST_SKIP() << error;
-    struct CloseAtEnd {
-        ~CloseAtEnd() { engine::AudioDevice::Instance().Close(); }
-    } closeAtEnd;
+// The real mixer through SDL's dummy driver.
+class AudioDeviceMixer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string error;
+        if (!device.Open(error)) GTEST_SKIP() << error;
+    }
+    void TearDown() override { device.Close(); }
+
+    engine::AudioDevice& device = engine::AudioDevice::Instance();
+};
+
+// What the mixer reports follows the source.
+TEST_F(AudioDeviceMixer, SourcesDriveRealChannelsWhenADeviceOpens) {
     TestWorld tw;
     auto& s = tw.world().CreateNode("Speaker").AddComponent<engine::AudioSource>();
     s.clip.value = Clip(2.0f);
@@ -181,14 +187,7 @@ TEST(AudioDeviceMixer, SourcesDriveRealChannelsWhenADeviceOpens) {
 }
 
 // Out of sight the whole mixer holds still; back in sight only what was playing plays on.
-TEST(AudioDeviceMixer, SuspendHoldsWhatPlaysAndLeavesWhatTheGamePausedPaused) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto& device = engine::AudioDevice::Instance();
-    std::string error;
-    if (!device.Open(error)) GTEST_SKIP() << error;
-    struct CloseAtEnd {
-        ~CloseAtEnd() { engine::AudioDevice::Instance().Close(); }
-    } closeAtEnd;
+TEST_F(AudioDeviceMixer, SuspendHoldsWhatPlaysAndLeavesWhatTheGamePausedPaused) {
     TestWorld tw;
     auto& music = tw.world().CreateNode("Music").AddComponent<engine::AudioSource>();
     auto& effect = tw.world().CreateNode("Effect").AddComponent<engine::AudioSource>();

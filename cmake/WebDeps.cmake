@@ -41,6 +41,17 @@ add_link_options(-fexceptions)
 # the web copy scripts/web makes (web/web-assets.py: the font cut to the game's texts, Ogg effects),
 # or assets/ itself when built without it.
 set(QUORVIN_WEB_ASSETS "${CMAKE_CURRENT_SOURCE_DIR}/assets" CACHE PATH "the assets folder the web build preloads")
+# The packs the page fetches once the engine runs (web/web-assets.py writes them), copied beside
+# the link's output for web/assemble.py; none when the whole assets folder is preloaded.
+set(QUORVIN_WEB_PACKS "" CACHE PATH "the folder of asset packs fetched after the start")
+file(REMOVE_RECURSE "${CMAKE_BINARY_DIR}/packs")
+if(QUORVIN_WEB_PACKS)
+  file(GLOB web_packs "${QUORVIN_WEB_PACKS}/*")
+  foreach(pack IN LISTS web_packs)
+    get_filename_component(pack_name "${pack}" NAME)
+    configure_file("${pack}" "${CMAKE_BINARY_DIR}/packs/${pack_name}" COPYONLY)
+  endforeach()
+endif()
 function(quorvin_web_executable target)
   set_target_properties(${target} PROPERTIES SUFFIX ".html")
   target_link_options(${target} PRIVATE
@@ -48,6 +59,7 @@ function(quorvin_web_executable target)
     "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js"
     "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/saves.js"
     "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/update.js"
+    "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/packs.js"
     "SHELL:--preload-file ${QUORVIN_WEB_ASSETS}@/assets"
     -lidbfs.js
     -sALLOW_MEMORY_GROWTH=1
@@ -64,6 +76,6 @@ function(quorvin_web_executable target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/web/shell.html" "${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js"
     "${CMAKE_CURRENT_SOURCE_DIR}/web/saves.js"
-    "${CMAKE_CURRENT_SOURCE_DIR}/web/update.js"
+    "${CMAKE_CURRENT_SOURCE_DIR}/web/update.js" "${CMAKE_CURRENT_SOURCE_DIR}/web/packs.js"
     "${CMAKE_CURRENT_SOURCE_DIR}/web/library-funcs.json" ${assets})
 endfunction()

@@ -6,7 +6,8 @@ keeps every player's cache and a changed one reaches them.
 
   web/assemble.py LINK_DIR ICONS_DIR OUT [--note TEXT]
 
-LINK_DIR holds quorvin.html, quorvin.js, quorvin.wasm and quorvin.data; ICONS_DIR the icons.
+LINK_DIR holds quorvin.html, quorvin.js, quorvin.wasm and quorvin.data, and packs/ the asset packs
+the page fetches once the engine runs (packs.json and <name>.pack); ICONS_DIR the icons.
 --note TEXT goes into the page's <meta name="quorvin-note"> (the update test makes a second build so).
 """
 import argparse
@@ -65,6 +66,17 @@ def main():
 
     page = read("quorvin.html").decode("utf-8")
     page = replace_once(page, 'src="quorvin.js"', f'src="{js_name}"', "quorvin.html")
+    packs = []
+    if os.path.isfile(os.path.join(a.link_dir, "packs", "packs.json")):
+        packs = json.loads(read("packs/packs.json"))
+    for pack in packs:
+        content = read(f"packs/{pack['name']}.pack")
+        if len(content) != sum(size for _, size in pack["files"]):
+            raise SystemExit(f"assemble: packs/{pack['name']}.pack does not match packs.json")
+        pack["url"] = hashed(f"quorvin-{pack['name']}.data", content)
+        pack["size"] = len(content)
+        files[pack["url"]] = content
+    page = replace_once(page, "quorvinPacks: [],", f"quorvinPacks: {json.dumps(packs, ensure_ascii=False)},", "quorvin.html")
     if a.note:
         page = replace_once(page, "</head>", f'<meta name="quorvin-note" content="{a.note}">\n</head>', "quorvin.html")
     files["index.html"] = page.encode("utf-8")

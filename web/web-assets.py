@@ -8,18 +8,27 @@
     extension, trying ".wav" then ".ogg", so the content refers to it unchanged);
   - everything else as it is.
 
-The desktop keeps the full assets/. The copy goes to CACHE/<key>/assets, the key being a hash of
-the assets, the sources' texts, this script and the tools' versions, so an unchanged tree is made
-once and rebuilds stay byte-identical (oggenc is given a fixed stream serial).
+The copy is then split for the page's load: CACHE/<key>/boot holds what the start-up scene and
+its loading screen read (the scenes, the catalogue, the font, the sounds the start-up scene names),
+preloaded before the engine starts; CACHE/<key>/packs holds the rest as packs the page fetches
+once the engine runs: "rest" (levels, option items, skeletons, the other sounds; the main scene
+waits for it) and then "tune" (the music, played when it arrives). packs.json lists each pack's
+files in the order of their bytes in <name>.pack.
 
-  web/web-assets.py ROOT CACHE      prints the copy's folder
+The desktop keeps the full assets/. The copy goes to CACHE/<key>, the key being a hash of the
+assets, the sources' texts, this script and the tools' versions, so an unchanged tree is made once
+and rebuilds stay byte-identical (oggenc is given a fixed stream serial).
+
+  web/web-assets.py ROOT CACHE      prints CACHE/<key>
 
 Needs fontTools (python3-fonttools) and oggenc (vorbis-tools).
 """
+import fnmatch
 import glob
 import hashlib
 import importlib.machinery
 import importlib.util
+import json
 import os
 import re
 import shutil
@@ -29,6 +38,12 @@ import sys
 FONT = "Fonts/WenQuanYiMicroHei.ttf"
 OGG_QUALITY = "3"  # synthesised effects: no audible difference from the WAV at this setting
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+STARTUP_SCENE = "Scenes/Startup.json"
+# Read before the first frame besides what the start-up scene names: the main scene is parsed at
+# the start so that broken content fails early, and the catalogue is read by the game's data.
+BOOT = [STARTUP_SCENE, "Scenes/Main.json", "Config/*", FONT]
+# The music comes last of all: the game starts it when it arrives.
+LAST = ["Audio/Bgm_*"]
 
 
 def fail(message):
@@ -105,6 +120,54 @@ def write_font(source, out, text, code_text):
         fail(f"{out}: the subset lost {''.join(lost)!r}")
 
 
+def scene_paths(scene_file):
+    """Every string in the scene, the resource paths it names among them."""
+    with open(scene_file, encoding="utf-8") as f:
+        scene = json.load(f)
+    found, stack = set(), [scene]
+    while stack:
+        value = stack.pop()
+        if isinstance(value, dict):
+            stack.extend(value.values())
+        elif isinstance(value, list):
+            stack.extend(value)
+        elif isinstance(value, str):
+            found.add(value)
+    return found
+
+
+def split_packs(copy, out):
+    """Copies the boot files of `copy` into out/boot and packs the others into out/packs."""
+    files = sorted(os.path.relpath(p, copy).replace(os.sep, "/")
+                   for p in glob.glob(os.path.join(copy, "**", "*"), recursive=True) if os.path.isfile(p))
+    named = scene_paths(os.path.join(copy, STARTUP_SCENE))
+    matches = lambda f, patterns: any(fnmatch.fnmatchcase(f, p) for p in patterns)
+    last = [f for f in files if matches(f, LAST)]
+    boot = [f for f in files if f not in last and (matches(f, BOOT) or os.path.splitext(f)[0] in named)]
+    rest = [f for f in files if f not in boot and f not in last]
+    for f in BOOT:
+        if not any(fnmatch.fnmatchcase(b, f) for b in boot):
+            fail(f"{f}: not in the assets, but the start needs it")
+    for f in boot:
+        os.makedirs(os.path.dirname(os.path.join(out, "boot", f)), exist_ok=True)
+        shutil.copyfile(os.path.join(copy, f), os.path.join(out, "boot", f))
+    os.makedirs(os.path.join(out, "packs"))
+    index = []
+    for name, members, awaited in (("rest", rest, True), ("tune", last, False)):
+        if not members:
+            continue
+        entries = []
+        with open(os.path.join(out, "packs", name + ".pack"), "wb") as pack:
+            for f in members:
+                with open(os.path.join(copy, f), "rb") as src:
+                    data = src.read()
+                pack.write(data)
+                entries.append([f, len(data)])
+        index.append({"name": name, "awaited": awaited, "files": entries})
+    with open(os.path.join(out, "packs", "packs.json"), "w", encoding="utf-8") as f:
+        json.dump(index, f, ensure_ascii=False, indent=1)
+
+
 def main():
     if len(sys.argv) != 3:
         fail("usage: web/web-assets.py ROOT CACHE")
@@ -119,7 +182,7 @@ def main():
     key = tree_digest(assets, me + text + code_text + tool_versions())
     out = os.path.join(cache, key, "assets")
     if os.path.isfile(os.path.join(cache, key, "done")):
-        print(out)
+        print(os.path.join(cache, key))
         return 0
 
     shutil.rmtree(cache, ignore_errors=True)  # an older key's copy is of no further use
@@ -133,8 +196,9 @@ def main():
                              capture_output=True, text=True)
         if run.returncode != 0:
             fail(f"oggenc failed on {wav}: {run.stderr.strip()}")
+    split_packs(out, os.path.join(cache, key))
     open(os.path.join(cache, key, "done"), "w").close()
-    print(out)
+    print(os.path.join(cache, key))
     return 0
 
 

@@ -4,6 +4,7 @@
 
 #include "data/GameData.h"
 #include "engine/core/Platform.h"
+#include "engine/content/LaterAssets.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -46,6 +47,8 @@ AudioManager::ClipRef AudioManager::LoadClip(const std::string& path, const std:
     ClipRef clip;
     clip.path = path;
     if (path.empty()) return clip;  // an empty entry plays nothing
+    // A clip the host delivers later (the web build's tune) is taken when it arrives.
+    if (engine::LaterAssets::Pending(path)) return clip;
     std::string error;
     clip.value = engine::AssetLoader<engine::AudioClip>::Load(path, error);
     if (!clip.value) engine::Log::Error(node().name() + ": AudioManager." + field + ": " + error);
@@ -60,6 +63,45 @@ void AudioManager::OnFieldsLoaded() {
         commonAudioClipList.push_back(
             LoadClip(commonAudioClipPaths[i], "commonAudioClipList[" + std::to_string(i) + "]"));
     }
+    arrivingClips.clear();
+    if (engine::LaterAssets::Pending(bgmMainPanelPath)) arrivingClips.push_back(kMainMusicClip);
+    for (std::size_t i = 0; i < commonAudioClipPaths.size(); ++i) {
+        if (engine::LaterAssets::Pending(commonAudioClipPaths[i])) arrivingClips.push_back(static_cast<int>(i));
+    }
+}
+
+void AudioManager::Update(float /*dt*/) {
+    if (!arrivingClips.empty()) TakeArrivedClips();
+}
+
+// A clip that was on its way loads once it is there; the main music starts then if it is still
+// the music meant to play.
+void AudioManager::TakeArrivedClips() {
+    std::vector<int> still;
+    for (const int which : arrivingClips) {
+        if (which == kMainMusicClip) {
+            if (engine::LaterAssets::Pending(bgmMainPanelPath)) {
+                still.push_back(which);
+                continue;
+            }
+            bgm_MainPanel = LoadClip(bgmMainPanelPath, "bgm_MainPanel");
+            if (bgm_MainPanel && backgroundAudio != nullptr && backgroundAudio->clip.path == bgmMainPanelPath &&
+                !backgroundAudio->clip) {
+                AssignClip(backgroundAudio->clip, bgm_MainPanel);
+                if (isCanPlayMusic) backgroundAudio->Play();
+            }
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(which);
+        if (index >= commonAudioClipPaths.size() || index >= commonAudioClipList.size()) continue;
+        if (engine::LaterAssets::Pending(commonAudioClipPaths[index])) {
+            still.push_back(which);
+            continue;
+        }
+        commonAudioClipList[index] =
+            LoadClip(commonAudioClipPaths[index], "commonAudioClipList[" + std::to_string(index) + "]");
+    }
+    arrivingClips = std::move(still);
 }
 
 engine::AudioSource* AudioManager::SoundEffectsAudio(int index) const {

@@ -65,6 +65,7 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
     void OnFieldsLoaded() override;
+    void Update(float dt) override;
 
 private:
     void CopySwitchesFromStore();
@@ -72,6 +73,7 @@ private:
     void CreateSources();
     void PlayOnRing(const ClipRef& clip);
     [[nodiscard]] ClipRef LoadClip(const std::string& path, const std::string& field) const;
+    void TakeArrivedClips();
 
     static inline AudioManager* instance = nullptr;
 
@@ -83,6 +85,9 @@ private:
     std::array<engine::AudioSource*, kEffectSourceCount> soundEffectsAudio{};
     int nextSoundEffectsAudioIndex = 0;
     bool started = false;
+    // The clips still on their way (the host delivers them later): indices into the list, or the music.
+    static constexpr int kMainMusicClip = -1;
+    std::vector<int> arrivingClips;
     Subscription storeSubscription;
 };
 

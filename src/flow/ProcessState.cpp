@@ -3,12 +3,14 @@
 #include "bridge/AndroidPermissionMgr.h"
 #include "data/DataManager.h"
 #include "data/DebugTool.h"
+#include "engine/content/LaterAssets.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace quorvin {
 
 void ResetProcessState() {
     engine::PlayerPrefs::Reset();
+    engine::LaterAssets::Reset();
     DataManager::Reset();
     DebugTool::isNeedPopLog = true;
     AndroidPermissionMgr::permissionList.clear();

@@ -4,6 +4,7 @@
 #include "ui/EarlyCloseNotice.h"
 #include "ui/FirstPlayGuide.h"
 #include "ui/HidesWhileShown.h"
+#include "ui/LaterAssetsWait.h"
 #include "ui/LoadPanel.h"
 #include "ui/LoadSceneManager.h"
 #include "ui/SaveNotice.h"
@@ -22,6 +23,7 @@ void RegisterUiComponents() {
     registry.Register<EarlyCloseNotice>();
     registry.Register<SaveNotice>();
     registry.Register<HidesWhileShown>();
+    registry.Register<LaterAssetsWait>();
 }
 
 }  // namespace quorvin

@@ -9,6 +9,7 @@
 
 #include "data/DataManager.h"
 #include "data/LevelDataManager.h"
+#include "engine/content/LaterAssets.h"
 #include "engine/content/SceneManager.h"
 #include "engine/content/Template.h"
 #include "engine/ui/Image.h"
@@ -39,7 +40,7 @@ protected:
     }
 
     // The store and bridge with their services, then the loading screen as the start-up scene lays it out.
-    void Boot(bool collectionMode = false) {
+    void Boot(bool collectionMode = false, bool waitsForLaterAssets = false) {
         InstallServices();
         // A debug build, so that the collection mode's log lines are written.
         BuildScene(bridge_test::On(engine::RuntimePlatform::Desktop, false, collectionMode));
@@ -47,6 +48,10 @@ protected:
         if (collectionMode) {
             const std::string key = R"("type": "LoadPanel",)";
             json.replace(json.find(key), key.size(), key + R"( "isNeedGetChineseWord": true,)");
+        }
+        if (waitsForLaterAssets) {
+            const std::string key = R"("text_pro": "LoadingCanvas/Percent"})";
+            json.replace(json.find(key), key.size(), key + R"(, {"type": "LaterAssetsWait"})");
         }
         auto parsed = engine::Template::Parse(json, "loading_screen.json");
         ASSERT_TRUE(parsed) << parsed.error();
@@ -270,5 +275,43 @@ TEST(SceneLoaderSingletonTest, ATestLoaderGoesWithItsSceneAndClearsTheInstance) 
     EXPECT_EQ(scenes.activeSceneIndex(), 1);
     EXPECT_EQ(LoadSceneManager::Instance(), nullptr);
 }
+
+// Assets still on their way when the bar fills hold it at 100% until they arrive; assets that arrive
+// in time, or that no scene awaits, leave the bar's timing as it is.
+struct LaterAssetsCase {
+    const char* what;
+    bool awaited;
+    int arrivesAtFrame;  // 0: never during the bar
+    int switchFrom, switchTo;
+};
+
+class LoadingScreenLaterAssetsTest : public LoadingScreenTest, public ::testing::WithParamInterface<LaterAssetsCase> {
+protected:
+    ~LoadingScreenLaterAssetsTest() override { engine::LaterAssets::Reset(); }
+};
+
+TEST_P(LoadingScreenLaterAssetsTest, TheMainSceneWaitsForAwaitedAssetsOnlyWhenTheyAreLate) {
+    const LaterAssetsCase& c = GetParam();
+    engine::LaterAssets::Expect("rest", {"Prefab/Level/Level_1.json"}, c.awaited);
+    Boot(false, true);
+    int frame = 0;
+    while (frame < 300 && scenes->activeSceneIndex() != LoadPanel::kMainSceneIndex) {
+        StepFrames(1);
+        ++frame;
+        if (frame == c.arrivesAtFrame) engine::LaterAssets::Arrived("rest");
+        if (frame == 150 && c.arrivesAtFrame > 150) {
+            EXPECT_EQ(Label(), "100%") << "the bar keeps its pace while it waits";
+            EXPECT_NE(scenes->activeSceneIndex(), LoadPanel::kMainSceneIndex);
+        }
+    }
+    EXPECT_GE(frame, c.switchFrom);
+    EXPECT_LE(frame, c.switchTo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoadingScreenLaterAssetsTest,
+                         ::testing::Values(LaterAssetsCase{"late_awaited", true, 200, 200, 202},
+                                           LaterAssetsCase{"in_time_awaited", true, 60, 118, 122},
+                                           LaterAssetsCase{"never_not_awaited", false, 0, 118, 122}),
+                         [](const auto& param) { return std::string(param.param.what); });
 
 }  // namespace

@@ -50,6 +50,7 @@ function session(page, cdp) {
 const SAVE_FAILED_NOTICE = '存档失败：进度可能无法保留';
 const OPEN_ELSEWHERE_NOTICE = '游戏已在另一个标签页中打开，关闭那个标签页后将在这里继续';
 const NO_STORAGE_NOTICE = '无法使用本地存储：本次进度在关闭页面后不会保留';
+const PACK_FAILED_NOTICE = '游戏资源下载失败，正在重试……';  // web/packs.js
 
 const gameTime = async (page) => Number(await page.evaluate(() => Module.ccall('quorvin_probe', 'string', ['string'], ['time'])));
 
@@ -67,7 +68,11 @@ async function main() {
       isMobile: true, hasTouch: true });
     const page = await context.newPage();
     const consoleErrors = [];
-    page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+    const missingAssets = [];
+    page.on('console', (m) => {
+      if (m.type() === 'error') consoleErrors.push(m.text());
+      if (/cannot load/.test(m.text())) missingAssets.push(m.text());
+    });
     page.on('pageerror', (e) => consoleErrors.push(String(e)));
     const cdp = await context.newCDPSession(page);
 
@@ -100,6 +105,9 @@ async function main() {
     // ---- loading screen to the main scene
     await waitFor(page, 'the main scene', () => Module.ccall('quorvin_probe', 'string', ['string'], ['scene']) === '1', null, 60000);
     check(true, 'the loading screen reaches the main scene');
+    await waitFor(page, 'the packs fetched after the start', () => Module.quorvinPacks.every((p) => Module.quorvinPacksArrived[p.name]), null, 30000);
+    check(missingAssets.length === 0, `the packs fetched after the start arrive, and every asset the game asked for was there${
+      missingAssets.length ? ': ' + missingAssets.slice(0, 3).join(' | ') : ''}`);
 
     // ---- level 1 played with the scripted success's moves, as touches
     const game = session(page, cdp);
@@ -209,6 +217,30 @@ async function main() {
     const bareNotice = await barePage.evaluate(() => document.getElementById('notice').textContent);
     check(bareNotice === NO_STORAGE_NOTICE, `without IndexedDB the game plays and says saves will not last ("${bareNotice}")`);
     await bare.close();
+
+    // ---- the rest of the assets late, after a failed fetch: the page says so and tries again,
+    // and the loading screen holds its full bar until they are in (no worker, so every fetch is seen)
+    const late = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 1, serviceWorkers: 'block' });
+    const latePage = await late.newPage();
+    latePage.on('pageerror', (e) => consoleErrors.push(String(e)));
+    let restAsked = 0;
+    await latePage.route(/quorvin-rest\.[0-9a-f]{12}\.data$/, async (route) => {
+      restAsked += 1;
+      if (restAsked === 1) return route.abort('connectionreset');
+      await t.sleep(4000);
+      return route.continue();
+    });
+    await latePage.goto(url, { waitUntil: 'load' });
+    const lateGame = session(latePage, await late.newCDPSession(latePage));
+    await waitFor(latePage, 'the failed fetch noticed', (n) => document.getElementById('notice').textContent === n, PACK_FAILED_NOTICE, 30000);
+    check(true, `a failed fetch of the rest says so on the page ("${PACK_FAILED_NOTICE}")`);
+    await waitFor(latePage, 'the full bar', () => Number(Module.ccall('quorvin_probe', 'string', ['string'], ['time'])) > 2.5, null, 30000);
+    const held = await latePage.evaluate(() => [Module.ccall('quorvin_probe', 'string', ['string'], ['scene']), !!Module.quorvinPacksArrived.rest]);
+    check(held[0] === '0' && !held[1], `with the rest still on its way the loading screen holds (scene ${held[0]})`);
+    await t.started(lateGame, 'the main scene once the rest arrived');
+    const after = await latePage.evaluate(() => [!!Module.quorvinPacksArrived.rest, document.getElementById('notice').textContent]);
+    check(restAsked === 2 && after[0] && after[1] === '', `tried again, the rest arrives, the notice goes and the main scene follows (${restAsked} fetches)`);
+    await late.close();
 
     check(consoleErrors.length === 0, `no console error${consoleErrors.length ? ': ' + consoleErrors.slice(0, 5).join(' | ') : ''}`);
   } catch (e) {

@@ -1,6 +1,12 @@
 #include "app/hosts/BrowserHost.h"
 
+#include <cstdlib>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "app/hosts/WindowHost.h"
+#include "engine/content/LaterAssets.h"
 #include "engine/core/Log.h"
 
 #ifdef __EMSCRIPTEN__
@@ -17,6 +23,8 @@ struct BrowserHost::Impl {
     // Set by the preferences store's hook, cleared once the copy to storage is started; shared
     // so the hook stays safe if the store outlives the host.
     std::shared_ptr<bool> savePending = std::make_shared<bool>(false);
+    // The asset packs the page fetches after the start (web/packs.js) that have not arrived yet.
+    std::vector<std::string> packsOnTheirWay;
 };
 
 BrowserHost::BrowserHost() : impl_(std::make_unique<Impl>()) {}
@@ -43,6 +51,36 @@ EM_JS(void, ReportDrawing, (int software), {
     // 此浏览器不支持 WebGL，已改用简易绘制
     if (software && Module.quorvinNotice) Module.quorvinNotice('\u6b64\u6d4f\u89c8\u5668\u4e0d\u652f\u6301 WebGL\uff0c\u5df2\u6539\u7528\u7b80\u6613\u7ed8\u5236');
 });
+
+// The packs the page fetches after the start, as JSON: [{"name", "awaited", "files": [...]}].
+EM_JS(char*, LaterPacksJson, (), {
+    return stringToNewUTF8(JSON.stringify((Module.quorvinPacks || []).map(function (p) {
+        return { name: p.name, awaited: p.awaited, files: p.files.map(function (f) { return f[0]; }) };
+    })));
+});
+
+EM_JS(int, PackArrived, (const char* name), {
+    return Module.quorvinPacksArrived && Module.quorvinPacksArrived[UTF8ToString(name)] ? 1 : 0;
+});
+
+// Tells the engine which files are still on their way, before the start-up scene loads.
+std::vector<std::string> ExpectLaterPacks() {
+    std::vector<std::string> names;
+    char* text = LaterPacksJson();
+    const nlohmann::json packs = nlohmann::json::parse(text, nullptr, false);
+    std::free(text);
+    if (!packs.is_array()) {
+        engine::Log::Error("the page's list of asset packs is not a JSON array; none is waited for");
+        return names;
+    }
+    for (const auto& pack : packs) {
+        const std::string name = pack.value("name", "");
+        if (PackArrived(name.c_str()) != 0) continue;
+        engine::LaterAssets::Expect(name, pack.value("files", std::vector<std::string>{}), pack.value("awaited", false));
+        names.push_back(name);
+    }
+    return names;
+}
 
 EM_JS(void, MarkFirstFrame, (), {
     Module.quorvinFirstFrameMs = performance.now();
@@ -71,6 +109,7 @@ std::unique_ptr<BrowserHost> BrowserHost::Create(int width, int height, std::str
     host->impl_->window = WindowHost::Create(width, height, error);
     if (!host->impl_->window) return nullptr;
     ReportDrawing(host->impl_->window->drawsInSoftware() ? 1 : 0);
+    host->impl_->packsOnTheirWay = ExpectLaterPacks();
     EmscriptenVisibilityChangeEvent state{};
     if (emscripten_get_visibility_status(&state) == EMSCRIPTEN_RESULT_SUCCESS) host->impl_->hidden = state.hidden != 0;
     emscripten_set_visibilitychange_callback(
@@ -127,6 +166,16 @@ HostEvents BrowserHost::PageEvents(HostEvents window) {
 HostEvents BrowserHost::Poll(const engine::Renderer& renderer, const PointerSink& sink) {
 #ifdef __EMSCRIPTEN__
     MarkFrameStart();
+    auto& packs = impl_->packsOnTheirWay;
+    for (auto it = packs.begin(); it != packs.end();) {
+        if (PackArrived(it->c_str()) == 0) {
+            ++it;
+            continue;
+        }
+        engine::LaterAssets::Arrived(*it);
+        engine::Log::Info("asset pack '" + *it + "' arrived");
+        it = packs.erase(it);
+    }
 #endif
     return PageEvents(impl_->window->Poll(renderer, sink));
 }

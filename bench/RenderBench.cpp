@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/hosts/HeadlessHost.h"
 #include "engine/builtin/RegisterEngineComponents.h"
@@ -67,6 +68,32 @@ void BM_FrameGeometry(benchmark::State& state) {
     state.counters["vertices"] = static_cast<double>(context.vertices().size());
 }
 BENCHMARK(BM_FrameGeometry)->Unit(benchmark::kMicrosecond);
+
+// The same frame with every sprite growing and shrinking, as a pulse or a size tween does: no kept
+// shape matches, so every arc and fan is made again each frame.
+void BM_FrameGeometry_Resizing(benchmark::State& state) {
+    engine::Resources::SetRoot(QUORVIN_SOURCE_ASSETS);
+    engine::RegisterEngineComponents();
+    engine::World world;
+    BuildScene(world);
+    engine::Camera* camera = engine::Camera::Main(world);
+    camera->SetPixelRect({0, 0, 540, 960});
+    std::vector<engine::SpriteRenderer*> sprites;
+    for (engine::Drawable* d : engine::Renderer::SortedDrawables(world, *camera)) {
+        if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(d)) sprites.push_back(sprite);
+    }
+    engine::RenderContext context;
+    int frame = 0;
+    for (auto _ : state) {
+        const float grow = static_cast<float>(frame++ % 8) * 0.002f;
+        for (engine::SpriteRenderer* sprite : sprites) sprite->SetSize({0.25f + grow, 0.25f + grow});
+        context.Clear();
+        context.SetToScreen(camera->WorldToScreenMatrix());
+        for (engine::Drawable* d : engine::Renderer::SortedDrawables(world, *camera)) d->Draw(context);
+        benchmark::DoNotOptimize(context.vertices().data());
+    }
+}
+BENCHMARK(BM_FrameGeometry_Resizing)->Unit(benchmark::kMicrosecond);
 
 void BM_HeadlessFrame(benchmark::State& state) {
     engine::Resources::SetRoot(QUORVIN_SOURCE_ASSETS);

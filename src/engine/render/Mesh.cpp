@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/ArcTable.h"
+
 namespace engine {
 
 namespace {
@@ -31,9 +33,8 @@ void AppendConvex(Mesh& mesh, const std::vector<Vec2>& outline, Vec2 size, const
 }
 
 void Arc(std::vector<Vec2>& out, Vec2 centre, Vec2 radius, float from, float to, int segments) {
-    for (int i = 0; i <= segments; ++i) {
-        const float a = from + (to - from) * static_cast<float>(i) / static_cast<float>(segments);
-        out.emplace_back(centre.x + radius.x * std::cos(a), centre.y + radius.y * std::sin(a));
+    for (const Vec2 unit : ArcTable::ForThisThread().UnitPoints(from, to, segments)) {
+        out.emplace_back(centre.x + radius.x * unit.x, centre.y + radius.y * unit.y);
     }
 }
 

@@ -44,9 +44,12 @@ void AppendConvex(Mesh& mesh, const std::vector<Vec2>& outline, Vec2 size, const
     }
 }
 
-// One outline buffer for every shape made on this thread: making a shape allocates nothing once warm.
+// One outline buffer for every shape made on this thread: making a shape allocates nothing once
+// warm. One made with a huge segment count does not keep its buffer.
 std::vector<Vec2>& ScratchOutline() {
+    constexpr std::size_t kKeptPoints = 2048;
     static thread_local std::vector<Vec2> outline;
+    if (outline.capacity() > kKeptPoints) std::vector<Vec2>().swap(outline);
     outline.clear();
     return outline;
 }

@@ -98,9 +98,10 @@ void BM_MainScene_FrameStep(benchmark::State& state) {
 }
 BENCHMARK(BM_MainScene_FrameStep);
 
-// The same frame drawn by the software renderer (headless runs, and the renderer of last resort).
-void BM_MainScene_SoftwareFrame(benchmark::State& state) {
-    BootedGame game(true);
+// The same frame drawn by the software renderer (headless runs, and the renderer of last resort)
+// on a `width` x `height` output.
+void SoftwareFrames(benchmark::State& state, int width, int height) {
+    BootedGame game(true, width, height);
     if (!game.ok()) {
         state.SkipWithError(("the game did not boot: " + game.error()).c_str());
         return;
@@ -110,21 +111,12 @@ void BM_MainScene_SoftwareFrame(benchmark::State& state) {
         game.host()->Present();
     }
 }
+
+void BM_MainScene_SoftwareFrame(benchmark::State& state) { SoftwareFrames(state, 540, 960); }
 BENCHMARK(BM_MainScene_SoftwareFrame)->Unit(benchmark::kMillisecond);
 
-// The same frame on an output of another shape (600 x 900): the game view is letterboxed, with
-// bars of the background colour beside it.
-void BM_MainScene_SoftwareFrame_Letterboxed(benchmark::State& state) {
-    BootedGame game(true, 600, 900);
-    if (!game.ok()) {
-        state.SkipWithError(("the game did not boot: " + game.error()).c_str());
-        return;
-    }
-    for (auto _ : state) {
-        game.world().Step(kDt);
-        game.host()->Present();
-    }
-}
+// An output of another shape: the game view is letterboxed, with bars of the background beside it.
+void BM_MainScene_SoftwareFrame_Letterboxed(benchmark::State& state) { SoftwareFrames(state, 600, 900); }
 BENCHMARK(BM_MainScene_SoftwareFrame_Letterboxed)->Unit(benchmark::kMillisecond);
 
 // One success from the release to the end of the level change, frames included.

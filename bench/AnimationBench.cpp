@@ -1,13 +1,20 @@
 // Behaviours that draw or move every frame must not touch the heap once warm: the dashed guide arc
-// and the throw curve that follows its two points.
+// and the throw curve that follows its two points; and what a shipped skeleton costs to draw.
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "AllocCounter.h"
 #include "animation/BasketBallShoot.h"
 #include "animation/Parabola.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonData.h"
+#include "engine/builtin/RegisterEngineComponents.h"
+#include "engine/content/Resources.h"
 #include "engine/core/World.h"
 #include "engine/render/ImmediateLines.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/RenderContext.h"
 
 namespace {
 
@@ -65,5 +72,30 @@ void BM_BasketBallShoot_LineFrame(benchmark::State& state) {
     ReportAllocations(state, allocations);
 }
 BENCHMARK(BM_BasketBallShoot_LineFrame);
+
+// A shipped character's walk, drawn each frame: its ellipses and capsules are outlined every draw.
+void BM_Skeleton_Draw(benchmark::State& state) {
+    engine::Resources::SetRoot(QUORVIN_SOURCE_ASSETS);
+    engine::RegisterEngineComponents();
+    std::string error;
+    auto data = engine::Resources::Load<engine::SkeletonData>("Skeletons/Pup", error);
+    if (!data) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::World world;
+    auto& skeleton = world.CreateNode("Pup").AddComponent<engine::SkeletonAnimation>();
+    skeleton.animationName = "walk";
+    skeleton.SetSkeletonData(data);
+    engine::RenderContext context;
+    for (auto _ : state) {
+        world.Step(1.0f / 60.0f);
+        context.Clear();
+        skeleton.Draw(context);
+        benchmark::DoNotOptimize(context.vertices().data());
+    }
+    state.counters["vertices"] = static_cast<double>(context.vertices().size());
+}
+BENCHMARK(BM_Skeleton_Draw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -26,15 +26,15 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 // Both scenes booted into a fresh world, stepped until the main scene's level is in play; with
-// `render`, every frame is drawn by the headless host's software renderer at 540 x 960.
+// `render`, every frame is drawn by the headless host's software renderer at `width` x `height`.
 class BootedGame {
 public:
-    explicit BootedGame(bool render = false)
+    explicit BootedGame(bool render = false, int width = 540, int height = 960)
         : dataDir_(std::filesystem::temp_directory_path() / ("quorvin-bench-" + std::to_string(::getpid()))) {
         engine::Log::SetThreshold(engine::LogLevel::Error);
         std::string error;
         if (render) {
-            host_ = app::HeadlessHost::Create(540, 960, error);
+            host_ = app::HeadlessHost::Create(width, height, error);
             if (!host_) {
                 error_ = error;
                 return;
@@ -98,9 +98,10 @@ void BM_MainScene_FrameStep(benchmark::State& state) {
 }
 BENCHMARK(BM_MainScene_FrameStep);
 
-// The same frame drawn by the software renderer (headless runs, and the renderer of last resort).
-void BM_MainScene_SoftwareFrame(benchmark::State& state) {
-    BootedGame game(true);
+// The same frame drawn by the software renderer (headless runs, and the renderer of last resort)
+// on a `width` x `height` output.
+void SoftwareFrames(benchmark::State& state, int width, int height) {
+    BootedGame game(true, width, height);
     if (!game.ok()) {
         state.SkipWithError(("the game did not boot: " + game.error()).c_str());
         return;
@@ -110,7 +111,13 @@ void BM_MainScene_SoftwareFrame(benchmark::State& state) {
         game.host()->Present();
     }
 }
+
+void BM_MainScene_SoftwareFrame(benchmark::State& state) { SoftwareFrames(state, 540, 960); }
 BENCHMARK(BM_MainScene_SoftwareFrame)->Unit(benchmark::kMillisecond);
+
+// An output of another shape: the game view is letterboxed, with bars of the background beside it.
+void BM_MainScene_SoftwareFrame_Letterboxed(benchmark::State& state) { SoftwareFrames(state, 600, 900); }
+BENCHMARK(BM_MainScene_SoftwareFrame_Letterboxed)->Unit(benchmark::kMillisecond);
 
 // One success from the release to the end of the level change, frames included.
 void BM_LevelChange_AfterSuccess(benchmark::State& state) {

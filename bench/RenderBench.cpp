@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/hosts/HeadlessHost.h"
 #include "engine/builtin/RegisterEngineComponents.h"
@@ -50,23 +51,59 @@ void BuildScene(engine::World& world, int sprites = 300) {
     }
 }
 
-void BM_FrameGeometry(benchmark::State& state) {
-    engine::Resources::SetRoot(QUORVIN_SOURCE_ASSETS);
-    engine::RegisterEngineComponents();
-    engine::World world;
-    BuildScene(world);
-    engine::Camera* camera = engine::Camera::Main(world);
-    camera->SetPixelRect({0, 0, 540, 960});
-    engine::RenderContext context;
-    for (auto _ : state) {
-        context.Clear();
-        context.SetToScreen(camera->WorldToScreenMatrix());
-        for (engine::Drawable* d : engine::Renderer::SortedDrawables(world, *camera)) d->Draw(context);
-        benchmark::DoNotOptimize(context.vertices().data());
+// The scene's world seen by its camera at 540 x 960, and one frame of its geometry (no SDL).
+class GeometryScene {
+public:
+    GeometryScene() {
+        engine::Resources::SetRoot(QUORVIN_SOURCE_ASSETS);
+        engine::RegisterEngineComponents();
+        BuildScene(world_);
+        camera_ = engine::Camera::Main(world_);
+        camera_->SetPixelRect({0, 0, 540, 960});
     }
-    state.counters["vertices"] = static_cast<double>(context.vertices().size());
+
+    void Draw() {
+        context_.Clear();
+        context_.SetToScreen(camera_->WorldToScreenMatrix());
+        for (engine::Drawable* d : engine::Renderer::SortedDrawables(world_, *camera_)) d->Draw(context_);
+        benchmark::DoNotOptimize(context_.vertices().data());
+    }
+
+    [[nodiscard]] std::vector<engine::SpriteRenderer*> Sprites() {
+        std::vector<engine::SpriteRenderer*> sprites;
+        for (engine::Drawable* d : engine::Renderer::SortedDrawables(world_, *camera_)) {
+            if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(d)) sprites.push_back(sprite);
+        }
+        return sprites;
+    }
+    [[nodiscard]] const engine::RenderContext& context() const { return context_; }
+
+private:
+    engine::World world_;
+    engine::Camera* camera_ = nullptr;
+    engine::RenderContext context_;
+};
+
+void BM_FrameGeometry(benchmark::State& state) {
+    GeometryScene scene;
+    for (auto _ : state) scene.Draw();
+    state.counters["vertices"] = static_cast<double>(scene.context().vertices().size());
 }
 BENCHMARK(BM_FrameGeometry)->Unit(benchmark::kMicrosecond);
+
+// The same frame with every sprite growing and shrinking, as a pulse or a size tween does: no kept
+// shape matches, so every arc and fan is made again each frame.
+void BM_FrameGeometry_Resizing(benchmark::State& state) {
+    GeometryScene scene;
+    const std::vector<engine::SpriteRenderer*> sprites = scene.Sprites();
+    int frame = 0;
+    for (auto _ : state) {
+        const float grow = static_cast<float>(frame++ % 8) * 0.002f;
+        for (engine::SpriteRenderer* sprite : sprites) sprite->SetSize({0.25f + grow, 0.25f + grow});
+        scene.Draw();
+    }
+}
+BENCHMARK(BM_FrameGeometry_Resizing)->Unit(benchmark::kMicrosecond);
 
 void BM_HeadlessFrame(benchmark::State& state) {
     engine::Resources::SetRoot(QUORVIN_SOURCE_ASSETS);

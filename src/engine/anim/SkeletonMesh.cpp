@@ -1,6 +1,8 @@
 #include "engine/anim/SkeletonMesh.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace engine {
 
@@ -9,6 +11,36 @@ namespace {
 constexpr int kEllipseSegments = 24;
 constexpr int kCapSegments = 8;
 constexpr float kPi = 3.14159265358979f;
+
+// The unit points of the ellipse and of the capsule ends, computed once: every attachment drawn each
+// frame scales these instead of calling sine and cosine per point.
+struct RimTable {
+    std::array<Vec2, kEllipseSegments> ellipse;
+    // [vertical][end]: the cap's points from one side of the long axis to the other.
+    std::array<std::array<std::array<Vec2, kCapSegments + 1>, 2>, 2> caps;
+
+    RimTable() {
+        for (int i = 0; i < kEllipseSegments; ++i) {
+            const float t = 2.0f * kPi * static_cast<float>(i) / kEllipseSegments;
+            ellipse[static_cast<std::size_t>(i)] = {std::cos(t), std::sin(t)};
+        }
+        for (int vertical = 0; vertical < 2; ++vertical) {
+            for (int end = 0; end < 2; ++end) {
+                for (int i = 0; i <= kCapSegments; ++i) {
+                    const float t = (vertical != 0 ? 0.0f : -0.5f * kPi) + kPi * static_cast<float>(i) / kCapSegments +
+                                    static_cast<float>(end) * kPi;
+                    caps[static_cast<std::size_t>(vertical)][static_cast<std::size_t>(end)][static_cast<std::size_t>(i)] = {
+                        std::cos(t), std::sin(t)};
+                }
+            }
+        }
+    }
+};
+
+const RimTable& Rims() {
+    static const RimTable table;
+    return table;
+}
 
 // Convex outlines only: each is filled as a fan from its first point.
 void Outline(const AttachmentData& a, std::vector<Vec2>& out) {
@@ -20,22 +52,17 @@ void Outline(const AttachmentData& a, std::vector<Vec2>& out) {
             out.insert(out.end(), {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}});
             break;
         case AttachmentShape::Ellipse:
-            for (int i = 0; i < kEllipseSegments; ++i) {
-                const float t = 2.0f * kPi * static_cast<float>(i) / kEllipseSegments;
-                out.emplace_back(hw * std::cos(t), hh * std::sin(t));
-            }
+            for (const Vec2& unit : Rims().ellipse) out.emplace_back(hw * unit.x, hh * unit.y);
             break;
         case AttachmentShape::Capsule: {
             // Round ends on the long axis.
             const bool vertical = hh >= hw;
             const float r = vertical ? hw : hh;
             const float reach = (vertical ? hh : hw) - r;
-            for (int end = 0; end < 2; ++end) {
+            for (std::size_t end = 0; end < 2; ++end) {
                 const float centre = end == 0 ? reach : -reach;
-                for (int i = 0; i <= kCapSegments; ++i) {
-                    const float t = (vertical ? 0.0f : -0.5f * kPi) + kPi * static_cast<float>(i) / kCapSegments +
-                                    static_cast<float>(end) * kPi;
-                    const Vec2 rim{r * std::cos(t), r * std::sin(t)};
+                for (const Vec2& unit : Rims().caps[vertical ? 1 : 0][end]) {
+                    const Vec2 rim{r * unit.x, r * unit.y};
                     out.push_back(vertical ? Vec2(rim.x, centre + rim.y) : Vec2(centre + rim.x, rim.y));
                 }
             }

@@ -3,16 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/ArcTable.h"
+
 namespace engine {
 
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-Vertex At(Vec2 p, Vec2 size, const Color& color) {
-    const float u = size.x != 0.0f ? p.x / size.x + 0.5f : 0.5f;
-    const float v = size.y != 0.0f ? 0.5f - p.y / size.y : 0.5f;
-    return Vertex{{p.x, p.y, 0.0f}, color, {u, v}};
+// A shape's vertex at `p`, its uv from where p lies in the size. Written in place: built on the
+// stack and copied, each vertex stalled on the copy.
+void PushAt(std::vector<Vertex>& out, Vec2 p, Vec2 size, const Color& color) {
+    Vertex& vertex = out.emplace_back();
+    vertex.position.x = p.x;
+    vertex.position.y = p.y;
+    vertex.position.z = 0.0f;
+    vertex.color = color;
+    vertex.uv.x = size.x != 0.0f ? p.x / size.x + 0.5f : 0.5f;
+    vertex.uv.y = size.y != 0.0f ? 0.5f - p.y / size.y : 0.5f;
 }
 
 // A convex outline as a fan around its centroid, which keeps long thin shapes well formed.
@@ -22,18 +30,33 @@ void AppendConvex(Mesh& mesh, const std::vector<Vec2>& outline, Vec2 size, const
     for (const Vec2& p : outline) centre += p;
     centre /= static_cast<float>(outline.size());
     const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-    mesh.vertices.push_back(At(centre, size, color));
-    for (const Vec2& p : outline) mesh.vertices.push_back(At(p, size, color));
+    PushAt(mesh.vertices, centre, size, color);
+    for (const Vec2& p : outline) PushAt(mesh.vertices, p, size, color);
     const auto n = static_cast<std::uint32_t>(outline.size());
-    for (std::uint32_t i = 0; i < n; ++i) {
-        mesh.indices.insert(mesh.indices.end(), {base, base + 1 + i, base + 1 + (i + 1) % n});
+    // Indices written in place too, and no division per triangle for the wrap to the first point.
+    const std::size_t first = mesh.indices.size();
+    mesh.indices.resize(first + 3 * std::size_t{n});
+    std::uint32_t* out = mesh.indices.data() + first;
+    for (std::uint32_t i = 0; i < n; ++i, out += 3) {
+        out[0] = base;
+        out[1] = base + 1 + i;
+        out[2] = i + 1 == n ? base + 1 : base + 2 + i;
     }
 }
 
+// One outline buffer for every shape made on this thread: making a shape allocates nothing once
+// warm. One made with a huge segment count does not keep its buffer.
+std::vector<Vec2>& ScratchOutline() {
+    constexpr std::size_t kKeptPoints = 2048;
+    static thread_local std::vector<Vec2> outline;
+    if (outline.capacity() > kKeptPoints) std::vector<Vec2>().swap(outline);
+    outline.clear();
+    return outline;
+}
+
 void Arc(std::vector<Vec2>& out, Vec2 centre, Vec2 radius, float from, float to, int segments) {
-    for (int i = 0; i <= segments; ++i) {
-        const float a = from + (to - from) * static_cast<float>(i) / static_cast<float>(segments);
-        out.emplace_back(centre.x + radius.x * std::cos(a), centre.y + radius.y * std::sin(a));
+    for (const Vec2 unit : ArcTable::ForThisThread().UnitPoints(from, to, segments)) {
+        out.emplace_back(centre.x + radius.x * unit.x, centre.y + radius.y * unit.y);
     }
 }
 
@@ -63,7 +86,7 @@ void AppendPolygon(Mesh& mesh, std::span<const Vec3> points, Vec2 size, const Co
     if (area < 0.0f) std::reverse(order.begin(), order.end());
 
     const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-    for (const Vec2& q : p) mesh.vertices.push_back(At(q, size, color));
+    for (const Vec2& q : p) PushAt(mesh.vertices, q, size, color);
     std::size_t guard = order.size() * order.size();
     std::size_t i = 0;
     while (order.size() > 3 && guard-- > 0) {
@@ -119,7 +142,7 @@ void AppendShape(Mesh& mesh, const ShapeParams& s) {
                 return;
             }
             const int seg = std::max(full / 4, 2);
-            std::vector<Vec2> outline;
+            std::vector<Vec2>& outline = ScratchOutline();
             Arc(outline, {half.x - r, -half.y + r}, {r, r}, -kPi / 2, 0.0f, seg);
             Arc(outline, {half.x - r, half.y - r}, {r, r}, 0.0f, kPi / 2, seg);
             Arc(outline, {-half.x + r, half.y - r}, {r, r}, kPi / 2, kPi, seg);
@@ -131,7 +154,7 @@ void AppendShape(Mesh& mesh, const ShapeParams& s) {
         case SpriteShape::Ellipse: {
             Vec2 radius = half;
             if (s.shape == SpriteShape::Circle) radius = Vec2(std::min(std::abs(half.x), std::abs(half.y)));
-            std::vector<Vec2> outline;
+            std::vector<Vec2>& outline = ScratchOutline();
             Arc(outline, {0.0f, 0.0f}, radius, 0.0f, 2.0f * kPi, full);
             outline.pop_back();  // the last point repeats the first
             AppendConvex(mesh, outline, s.size, s.color);
@@ -142,7 +165,7 @@ void AppendShape(Mesh& mesh, const ShapeParams& s) {
             return;
         case SpriteShape::Capsule: {
             const int seg = std::max(full / 2, 4);
-            std::vector<Vec2> outline;
+            std::vector<Vec2>& outline = ScratchOutline();
             if (std::abs(half.x) >= std::abs(half.y)) {
                 const float r = std::abs(half.y);
                 Arc(outline, {half.x - r, 0.0f}, {r, r}, -kPi / 2, kPi / 2, seg);

@@ -86,11 +86,12 @@ constexpr const char* kScene = R"({"name": "Scene", "children": [
 ]})";
 
 // `sky` is the size of an opaque rectangle behind everything (none when zero): over the whole view
-// the camera's background is never filled; over part of it the background must show beside it.
-engine::PixelImage Draw(bool spans, engine::Vec2 sky, std::string& error) {
+// the camera's background is never filled; over part of it the background must show beside it. An
+// output of another shape than the game view's letterboxes it: the bars show the background too.
+engine::PixelImage Draw(bool spans, engine::Vec2 sky, glm::ivec2 output, std::string& error) {
     testing_support::HeadlessFrames frames;  // first in, last out: it outlives the world's renderer
     testing_support::TestWorld tw;
-    if (!frames.Attach(tw.world(), 270, 480, error)) return {};
+    if (!frames.Attach(tw.world(), output.x, output.y, error)) return {};
     dynamic_cast<engine::SdlRenderBackend&>(frames.host().backend()).SetFastFills(spans);
     if (tw.Build(kScene) == nullptr) return {};
     for (int i = 0; i < 42; ++i) {
@@ -136,24 +137,30 @@ engine::PixelImage Draw(bool spans, engine::Vec2 sky, std::string& error) {
 
 // The fast fills take the triangle rasteriser's own pixels (whole-pixel vertices, centre sampling,
 // left and top edges inclusive), and translucent one-colour shapes blend each pixel once as SDL's
-// triangles do: the frames are the same.
+// triangles do: the frames are the same, on an output of the game view's shape and letterboxed.
 TEST(SpanFill, SoftwareFramesArePixelIdenticalToTheTriangleRasteriser) {
-    for (const engine::Vec2 sky : {engine::Vec2(0.0f), engine::Vec2(3.0f, 20.0f), engine::Vec2(20.0f, 20.0f)}) {
-        std::string error;
-        const engine::PixelImage fast = Draw(true, sky, error);
-        ASSERT_FALSE(fast.rgba.empty()) << error;
-        const engine::PixelImage reference = Draw(false, sky, error);
-        ASSERT_FALSE(reference.rgba.empty()) << error;
-        ASSERT_EQ(fast.rgba.size(), reference.rgba.size());
-        int differing = 0;
-        int worst = 0;
-        for (std::size_t i = 0; i < fast.rgba.size(); i += 4) {
-            int d = 0;
-            for (std::size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(fast.rgba[i + k] - reference.rgba[i + k]));
-            differing += d > 0 ? 1 : 0;
-            worst = std::max(worst, d);
+    const glm::ivec2 outputs[] = {{270, 480}, {330, 480}, {270, 560}};
+    const engine::Vec2 skies[] = {engine::Vec2(0.0f), engine::Vec2(3.0f, 20.0f), engine::Vec2(20.0f, 20.0f)};
+    for (const glm::ivec2 output : outputs) {
+        for (const engine::Vec2 sky : skies) {
+            SCOPED_TRACE(std::to_string(output.x) + " x " + std::to_string(output.y) + ", sky " + std::to_string(sky.x) +
+                         " x " + std::to_string(sky.y));
+            std::string error;
+            const engine::PixelImage fast = Draw(true, sky, output, error);
+            ASSERT_FALSE(fast.rgba.empty()) << error;
+            const engine::PixelImage reference = Draw(false, sky, output, error);
+            ASSERT_FALSE(reference.rgba.empty()) << error;
+            ASSERT_EQ(fast.rgba.size(), reference.rgba.size());
+            int differing = 0;
+            int worst = 0;
+            for (std::size_t i = 0; i < fast.rgba.size(); i += 4) {
+                int d = 0;
+                for (std::size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(fast.rgba[i + k] - reference.rgba[i + k]));
+                differing += d > 0 ? 1 : 0;
+                worst = std::max(worst, d);
+            }
+            EXPECT_EQ(differing, 0) << "worst channel difference " << worst;
         }
-        EXPECT_EQ(differing, 0) << "sky " << sky.x << " x " << sky.y << ": worst channel difference " << worst;
     }
 }
 

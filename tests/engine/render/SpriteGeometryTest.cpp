@@ -137,6 +137,16 @@ TEST(SpriteGeometry, RotatedSpriteCornersFollowTheFullWorldMatrix) {
     EXPECT_TRUE(found);
 }
 
+float TriangleArea(const engine::Mesh& mesh) {
+    float area = 0.0f;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const Vec2 a(mesh.vertices[mesh.indices[i]].position), b(mesh.vertices[mesh.indices[i + 1]].position),
+            c(mesh.vertices[mesh.indices[i + 2]].position);
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * 0.5f;
+    }
+    return area;
+}
+
 TEST(SpriteGeometry, ShapesFillTheirSizeAndPolygonsTriangulateConcaveOutlines) {
     const engine::SpriteShape shapes[] = {engine::SpriteShape::Rect,    engine::SpriteShape::RoundedRect,
                                           engine::SpriteShape::Ellipse, engine::SpriteShape::Triangle,
@@ -156,6 +166,17 @@ TEST(SpriteGeometry, ShapesFillTheirSizeAndPolygonsTriangulateConcaveOutlines) {
         }
         EXPECT_NEAR(hi.x - lo.x, 3.0f, 1e-4f);
         EXPECT_NEAR(hi.y - lo.y, 1.0f, 1e-4f);
+        // The triangles tile the outline exactly: none missing at the wrap, none doubled. The outline
+        // is every vertex in order but a fan's centre, which comes first.
+        for (const std::uint32_t i : mesh.indices) ASSERT_LT(i, mesh.vertices.size());
+        const std::size_t start = shape == engine::SpriteShape::Rect ? 0 : 1;
+        float outlineArea = 0.0f;
+        for (std::size_t i = start; i < mesh.vertices.size(); ++i) {
+            const Vec2 a(mesh.vertices[i].position);
+            const Vec2 b(mesh.vertices[i + 1 < mesh.vertices.size() ? i + 1 : start].position);
+            outlineArea += (a.x * b.y - b.x * a.y) * 0.5f;
+        }
+        EXPECT_NEAR(TriangleArea(mesh), std::abs(outlineArea), 1e-4f);
     }
     // A "U": its area is the box less the notch, which only a correct ear clipping gives.
     engine::Mesh mesh;
@@ -164,13 +185,7 @@ TEST(SpriteGeometry, ShapesFillTheirSizeAndPolygonsTriangulateConcaveOutlines) {
     const std::vector<engine::Vec3> u = {{0, 0, 0}, {3, 0, 0}, {3, 2, 0}, {2, 2, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
     p.polygon = u;
     engine::AppendShape(mesh, p);
-    float area = 0.0f;
-    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const Vec2 a(mesh.vertices[mesh.indices[i]].position), b(mesh.vertices[mesh.indices[i + 1]].position),
-            c(mesh.vertices[mesh.indices[i + 2]].position);
-        area += std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * 0.5f;
-    }
-    EXPECT_NEAR(area, 5.0f, 1e-4f);
+    EXPECT_NEAR(TriangleArea(mesh), 5.0f, 1e-4f);
 }
 
 TEST(SpriteGeometry, MaterialAndMissingTextureReachTheBatches) {

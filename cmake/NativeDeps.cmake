@@ -11,11 +11,17 @@ if(QUORVIN_NATIVE_DEPS)
     endif()
   endforeach()
   pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+  # The headers are copied to one place in the build tree, rewritten only when they change: the
+  # archives' folder is named by a key, and a new key must not recompile every file that includes SDL.
+  set(include_dir "${CMAKE_BINARY_DIR}/native-deps/include")
+  foreach(header SDL_mixer.h SDL_image.h)
+    configure_file("${QUORVIN_NATIVE_DEPS}/include/SDL2/${header}" "${include_dir}/${header}" COPYONLY)
+  endforeach()
   function(quorvin_native_library name archive)
     add_library(${name} STATIC IMPORTED GLOBAL)
     set_target_properties(${name} PROPERTIES IMPORTED_LOCATION "${QUORVIN_NATIVE_DEPS}/lib/${archive}")
     # Before the system's SDL2 folder, which may hold another version of the same headers.
-    target_include_directories(${name} SYSTEM BEFORE INTERFACE "${QUORVIN_NATIVE_DEPS}/include/SDL2")
+    target_include_directories(${name} SYSTEM BEFORE INTERFACE "${include_dir}")
     target_link_libraries(${name} INTERFACE ${ARGN})
   endfunction()
   quorvin_native_library(PkgConfig::SDL2_MIXER libSDL2_mixer.a PkgConfig::SDL2 m)

@@ -53,8 +53,10 @@ ar rcs "$out/lib/libSDL2_mixer.a" "$work/o/mix"/*.o
 img="$(srcpkg_unpack libsdl2-image "$work/x")" || exit 1
 cp "$img/SDL_image.h" "$out/include/SDL2/"
 read -r -a png_flags <<<"$(pkg-config --cflags libpng)"
+img_sources=()
+for f in "$img"/IMG*.c; do [[ "$f" == */IMG_WIC.c ]] || img_sources+=("$f"); done
 srcpkg_compile "$work/o/img" "$jobs" "$cc" "${base_flags[@]}" "${png_flags[@]}" -I"$img" -DLOAD_PNG -- \
-  $(ls "$img"/IMG*.c | grep -v IMG_WIC) || fail "compiling SDL2_image failed"
+  "${img_sources[@]}" || fail "compiling SDL2_image failed"
 ar rcs "$out/lib/libSDL2_image.a" "$work/o/img"/*.o
 
 printf '%s' "$srcpkg_versions_text" >"$out/versions.txt"

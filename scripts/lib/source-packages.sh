@@ -43,12 +43,15 @@ srcpkg_init() {
   # The lists are fetched once a day at most: versions only change with them.
   if [[ ! -f "$apt_dir/lists.stamp" ]] || [[ -n "$(find "$apt_dir/lists.stamp" -mmin +1440 2>/dev/null)" ]]; then
     srcpkg_say "fetching the source package lists (private apt configuration in ${apt_dir#"$PWD"/})"
-    if ! apt-get "${srcpkg_apt_opts[@]}" update >"$srcpkg_work/apt-update.log" 2>&1; then
+    if apt-get "${srcpkg_apt_opts[@]}" update >"$srcpkg_work/apt-update.log" 2>&1; then
+      touch "$apt_dir/lists.stamp"
+    elif [[ -f "$apt_dir/lists.stamp" ]]; then
+      srcpkg_say "apt-get update for the source packages failed; going on with the lists of $(date -r "$apt_dir/lists.stamp" +%F)"
+    else
       cat "$srcpkg_work/apt-update.log" >&2
       srcpkg_say "apt-get update for the source packages failed (see above)"
       return 1
     fi
-    touch "$apt_dir/lists.stamp"
   fi
 }
 

@@ -1,6 +1,8 @@
 #include "engine/ui/Font.h"
 
 #include <atomic>
+#include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -8,7 +10,7 @@ namespace {
 std::atomic<std::uint64_t> g_nextFontId{1};
 }
 
-Font::Font(std::string resourcePath, std::vector<std::uint8_t> bytes)
+Font::Font(std::string resourcePath, FileBytes bytes)
     : resourcePath_(std::move(resourcePath)), bytes_(std::move(bytes)), id_(g_nextFontId.fetch_add(1)) {}
 
 void RegisterFontKind() {
@@ -17,14 +19,14 @@ void RegisterFontKind() {
         "font", {".ttf", ".otf", ".ttc"},
         [](const std::filesystem::path& file, const std::string& resourcePath,
            std::string& error) -> std::shared_ptr<const Font> {
-            std::string data;
-            if (!Resources::ReadFile(file, data, error)) return nullptr;
+            std::optional<FileBytes> data = FileBytes::Open(file, error);
+            if (!data) return nullptr;
             // Every font format starts with a 4-byte tag; anything shorter is not a font.
-            if (data.size() < 12) {
-                error = file.string() + ": not a font file (" + std::to_string(data.size()) + " bytes)";
+            if (data->size() < 12) {
+                error = file.string() + ": not a font file (" + std::to_string(data->size()) + " bytes)";
                 return nullptr;
             }
-            return std::make_shared<const Font>(resourcePath, std::vector<std::uint8_t>(data.begin(), data.end()));
+            return std::make_shared<const Font>(resourcePath, std::move(*data));
         },
         true);
 }

@@ -1,12 +1,14 @@
 #pragma once
 // A font file's bytes (TTF, OTF or the first face of a TTC), as a resource kind: "Fonts/WenQuanYiMicroHei".
-// The text backend opens sized faces from these bytes on demand.
+// The text backend opens sized faces from these bytes on demand; the file is mapped, so only the
+// tables and glyphs the faces read are resident.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/content/FileBytes.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Fields.h"
 
@@ -14,15 +16,15 @@ namespace engine {
 
 class Font {
 public:
-    Font(std::string resourcePath, std::vector<std::uint8_t> bytes);
+    Font(std::string resourcePath, FileBytes bytes);
 
     [[nodiscard]] const std::string& resourcePath() const { return resourcePath_; }
-    [[nodiscard]] const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+    [[nodiscard]] const FileBytes& bytes() const { return bytes_; }
     [[nodiscard]] std::uint64_t id() const { return id_; }
 
 private:
     std::string resourcePath_;
-    std::vector<std::uint8_t> bytes_;
+    FileBytes bytes_;
     std::uint64_t id_ = 0;
 };
 

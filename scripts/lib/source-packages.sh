@@ -1,7 +1,7 @@
 # shellcheck shell=bash
-# Sourced by the scripts that build libraries from Debian's source packages (web/build-deps.sh,
-# scripts/lib/native-deps.sh): a private apt configuration (deb-src lines copied from the
-# machine's own), so no system file changes and no root is needed.
+# Sourced by scripts/lib/native-deps.sh to build libraries from Debian's source packages, the way
+# web/build-deps.sh does for the web build: a private apt configuration (deb-src lines copied from
+# the machine's own), so no system file changes and no root is needed.
 #
 #   srcpkg_init WORK WHO        the apt state lives in WORK/apt, sources in WORK/src; WHO prefixes
 #                               messages. Fetches the source lists once a day at most.

@@ -86,7 +86,7 @@ use_native_deps() {
   out="$(bash "$root/scripts/lib/native-deps.sh" "$root" "$(build_jobs)" 2>"$log")" || rc=$?
   out="${out##*$'\n'}"
   if ((rc == 0)) && [[ -f "$out/done" ]]; then
-    sed -n "s/^native-deps: /$deps_who: /p" "$log" >&2
+    sed -n "s|^native-deps: |$deps_who: |p" "$log" >&2
     native_deps_args=("-DQUORVIN_NATIVE_DEPS=$out")
   else
     tail -n 5 "$log" | sed 's/^/  /' >&2

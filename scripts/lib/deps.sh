@@ -7,12 +7,16 @@
 #   can_install                true as root or through sudo; otherwise says how to install, false
 #   install_missing PKG...     installs the missing ones (quiet; the log's tail on failure)
 #   build_jobs                 CMAKE_BUILD_PARALLEL_LEVEL, else the number of cores
+#   use_native_deps            sets native_deps_args to the CMake option naming the desktop's
+#                              SDL2_mixer and SDL2_image (scripts/lib/native-deps.sh), or to the
+#                              system's with a note when those cannot be built here
 #
 # Set deps_who (the prefix of messages) before calling; deps_log keeps apt's output in that file.
 
 deps_who="${deps_who:-$(basename "$0")}"
 deps_log="${deps_log:-}"
 deps_sudo=()
+native_deps_args=()
 
 is_installed() {
   [[ "$(dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null)" == ii* ]]
@@ -72,4 +76,22 @@ install_missing() {  # install_missing PKG...: true when all of them are install
   fi
   [[ -n "$deps_log" ]] || rm -f "$log"
   return "$rc"
+}
+
+use_native_deps() {
+  local root out rc=0 log
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+  mkdir -p "$root/build"
+  log="$root/build/native-deps.log"
+  out="$(bash "$root/scripts/lib/native-deps.sh" "$root" "$(build_jobs)" 2>"$log")" || rc=$?
+  out="${out##*$'\n'}"
+  if ((rc == 0)) && [[ -f "$out/done" ]]; then
+    sed -n "s|^native-deps: |$deps_who: |p" "$log" >&2
+    native_deps_args=("-DQUORVIN_NATIVE_DEPS=$out")
+  else
+    tail -n 5 "$log" | sed 's/^/  /' >&2
+    echo "$deps_who: note: the small SDL2_mixer and SDL2_image could not be built (build/native-deps.log);" \
+      "using the system's shared ones" >&2
+    native_deps_args=("-DQUORVIN_NATIVE_DEPS=")
+  fi
 }

@@ -27,7 +27,8 @@ struct SurfaceDeleter {
 using SdlTexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// Uploads unused for this many frames are dropped (texts that changed, levels that went).
+// Uploads unused for this many frames are dropped (levels that went, screens not shown); those of
+// textures that went (the texts that changed) are dropped at the next present.
 constexpr std::uint64_t kEvictAfterFrames = 300;
 
 // Rounds half away from zero as lround does; a float plus a half is exact in double, and the
@@ -53,6 +54,8 @@ struct SdlRenderBackend::Impl {
         SdlTexturePtr normal;
         SdlTexturePtr silhouette;
         std::uint64_t lastUsed = 0;
+        std::weak_ptr<const Texture> source;  // empty when the texture is not held by a shared_ptr
+        bool watched = false;
     };
 
     SDL_Renderer* renderer = nullptr;
@@ -312,6 +315,10 @@ struct SdlRenderBackend::Impl {
     SDL_Texture* Get(const Texture& texture, bool silhouette) {
         Upload& u = uploads[texture.id()];
         u.lastUsed = frame;
+        if (!u.watched) {
+            u.source = texture.weak_from_this();
+            u.watched = !u.source.expired();
+        }
         SdlTexturePtr& slot = silhouette ? u.silhouette : u.normal;
         if (!slot) slot = Make(texture, silhouette);
         return slot.get();
@@ -421,7 +428,8 @@ void SdlRenderBackend::Present() {
     SDL_RenderPresent(impl_->renderer);
     ++impl_->frame;
     for (auto it = impl_->uploads.begin(); it != impl_->uploads.end();) {
-        if (impl_->frame - it->second.lastUsed > kEvictAfterFrames) {
+        const Impl::Upload& u = it->second;
+        if ((u.watched && u.source.expired()) || impl_->frame - u.lastUsed > kEvictAfterFrames) {
             it = impl_->uploads.erase(it);
         } else {
             ++it;

@@ -1,7 +1,8 @@
 #pragma once
 // An image in memory: RGBA, 8 bits a channel, straight alpha, rows top to bottom. Loaded from PNG
 // resources or made by the text rasteriser; the render backend uploads it on first use and keeps
-// the upload under the texture's id, which is never reused.
+// the upload under the texture's id, which is never reused, until the texture goes (it watches a
+// texture held by a shared_ptr) or has not been drawn for a while.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,7 +10,7 @@
 
 namespace engine {
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     Texture(int width, int height, std::vector<std::uint8_t> rgba);
 

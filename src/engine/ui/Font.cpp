@@ -1,6 +1,9 @@
 #include "engine/ui/Font.h"
 
+#include "engine/ui/FontFile.h"
+
 #include <atomic>
+#include <utility>
 
 namespace engine {
 
@@ -8,8 +11,8 @@ namespace {
 std::atomic<std::uint64_t> g_nextFontId{1};
 }
 
-Font::Font(std::string resourcePath, std::vector<std::uint8_t> bytes)
-    : resourcePath_(std::move(resourcePath)), bytes_(std::move(bytes)), id_(g_nextFontId.fetch_add(1)) {}
+Font::Font(std::string resourcePath, std::shared_ptr<FontFile> file)
+    : resourcePath_(std::move(resourcePath)), file_(std::move(file)), id_(g_nextFontId.fetch_add(1)) {}
 
 void RegisterFontKind() {
     if (Resources::HasKind<Font>()) return;
@@ -17,14 +20,14 @@ void RegisterFontKind() {
         "font", {".ttf", ".otf", ".ttc"},
         [](const std::filesystem::path& file, const std::string& resourcePath,
            std::string& error) -> std::shared_ptr<const Font> {
-            std::string data;
-            if (!Resources::ReadFile(file, data, error)) return nullptr;
+            std::shared_ptr<FontFile> opened = FontFile::Open(file, error);
+            if (!opened) return nullptr;
             // Every font format starts with a 4-byte tag; anything shorter is not a font.
-            if (data.size() < 12) {
-                error = file.string() + ": not a font file (" + std::to_string(data.size()) + " bytes)";
+            if (opened->size() < 12) {
+                error = file.string() + ": not a font file (" + std::to_string(opened->size()) + " bytes)";
                 return nullptr;
             }
-            return std::make_shared<const Font>(resourcePath, std::vector<std::uint8_t>(data.begin(), data.end()));
+            return std::make_shared<const Font>(resourcePath, std::move(opened));
         },
         true);
 }

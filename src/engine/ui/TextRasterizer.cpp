@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui/FontFile.h"
 #include "engine/ui/TextLayout.h"
 
 namespace engine {
@@ -49,9 +50,14 @@ public:
             return it->second.face.get();
         }
         if (faces_.size() >= kMaxFaces) CloseLeastRecentlyUsed();
-        // The face reads from the font's bytes for as long as it is open: the entry keeps the font.
-        SDL_RWops* rw = SDL_RWFromConstMem(font->bytes().data(), static_cast<int>(font->bytes().size()));
-        TtfFontPtr face(rw != nullptr ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr);
+        // The face reads the file through its own stream for as long as it is open, glyph by glyph,
+        // from the pages the font's faces share.
+        SDL_RWops* rw = FontFile::OpenStream(font->file(), error);
+        if (rw == nullptr) {
+            error = font->resourcePath() + ": " + error;
+            return nullptr;
+        }
+        TtfFontPtr face(TTF_OpenFontRW(rw, 1, pixelSize));
         if (!face) {
             error = font->resourcePath() + ": cannot open the font at " + std::to_string(pixelSize) + " px: " + TTF_GetError();
             return nullptr;

@@ -15,9 +15,14 @@ int main(int argc, char** argv) {
         }
         return parsed.exitCode;
     }
-    if (parsed.options->validate) return app::RunValidation(*parsed.options);
-    if (parsed.options->collectGlyphs) return app::RunGlyphCollection(*parsed.options);
+    if constexpr (app::kDeveloperTools) {
+        if (parsed.options->validate) return app::RunValidation(*parsed.options);
+        if (parsed.options->collectGlyphs) return app::RunGlyphCollection(*parsed.options);
+    }
     app::App app(*parsed.options);
-    app.SetBoot(parsed.options->demo ? app::BootDemo : app::BootQuorvin);
+    app.SetBoot(app::BootQuorvin);
+    if constexpr (app::kDeveloperTools) {
+        if (parsed.options->demo) app.SetBoot(app::BootDemo);
+    }
     return app.Run();
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace app {
 
@@ -245,6 +246,21 @@ std::string CheckCombinations(const AppOptions& o) {
 
 }  // namespace
 
+std::string DeveloperToolOption(const AppOptions& o) {
+    const std::pair<bool, const char*> tools[] = {
+        {o.headless, "--headless"},        {o.screenshot.has_value(), "--screenshot"},
+        {o.captureDir.has_value(), "--capture"}, {o.input.has_value(), "--input"},
+        {o.record.has_value(), "--record"},  {o.demo, "--demo"},
+        {o.collectGlyphs, "--collect-glyphs"}, {o.validate, "--validate"},
+        {o.autoplay.has_value(), "--autoplay"}, {o.events.has_value(), "--events"},
+        {o.watch, "--watch"},
+    };
+    for (const auto& [given, name] : tools) {
+        if (given) return name;
+    }
+    return {};
+}
+
 bool ParseSize(const std::string& text, int& width, int& height) {
     const auto x = text.find_first_of("xX");
     if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
@@ -293,6 +309,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         if (!problem.empty()) return Usage(problem);
     }
     if (std::string problem = CheckCombinations(o); !problem.empty()) return Usage(problem);
+    if constexpr (!kDeveloperTools) {
+        if (std::string tool = DeveloperToolOption(o); !tool.empty()) return Usage(tool + " is not part of the browser build");
+    }
     ParsedOptions p;
     p.options = o;
     return p;

@@ -11,6 +11,14 @@
 
 namespace app {
 
+// The browser build leaves the developer tools out (the bot, the timeline, content checks,
+// captures, replays, the demo): a phone would download their code for nothing.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kDeveloperTools = false;
+#else
+inline constexpr bool kDeveloperTools = true;
+#endif
+
 struct AppOptions {
     bool headless = false;
     std::optional<float> dt;        // fixed frame time; the window measures it when unset
@@ -57,6 +65,10 @@ struct ParsedOptions {
 };
 
 [[nodiscard]] ParsedOptions ParseOptions(int argc, const char* const* argv);
+
+// The first option given that asks for a developer tool, as typed ("--autoplay"); empty when none
+// does. A build without the tools refuses these instead of ignoring them.
+[[nodiscard]] std::string DeveloperToolOption(const AppOptions& options);
 
 // "540x960" -> 540, 960; false for anything else or sizes outside 1..16384.
 [[nodiscard]] bool ParseSize(const std::string& text, int& width, int& height);

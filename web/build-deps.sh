@@ -183,7 +183,9 @@ done
   make sqlite3.c >"$work/sqlite-make.log" 2>&1) ||
   { tail -n 30 "$work/sqlite-make.log" "$work/sqlite-configure.log" >&2 2>/dev/null; fail "making sqlite3.c failed"; }
 cp "$sq/sqlite3.h" "$out/include/"
-objects_of "$work/o/sqlite" -O2 "${sqlite_options[@]}" -Wno-everything -- "$sq/sqlite3.c"
+# -Oz: the store runs a few statements at start and one per saved change, never in a frame, and
+# SQLite is the biggest library in the wasm (76 KB less gzip than at -O2).
+objects_of "$work/o/sqlite" -Oz "${sqlite_options[@]}" -Wno-everything -- "$sq/sqlite3.c"
 archive libsqlite3.a "$work/o/sqlite"
 
 # ---- pugixml ------------------------------------------------------------------------------------

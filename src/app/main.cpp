@@ -2,11 +2,17 @@
 
 #include "app/boot/App.h"
 #include "app/boot/AppOptions.h"
+#include "app/boot/BrowserOptions.h"
 #include "app/boot/GameBoot.h"
 #include "app/tools/ToolCommands.h"
 
 int main(int argc, char** argv) {
-    app::ParsedOptions parsed = app::ParseOptions(argc, argv);
+    app::ParsedOptions parsed;
+    if constexpr (app::kDeveloperTools) {
+        parsed = app::ParseOptions(argc, argv);
+    } else {
+        parsed = app::ParseBrowserOptions(argc, argv);
+    }
     if (!parsed.options) {
         if (parsed.exitCode == 0) {
             std::fputs(parsed.message.c_str(), stdout);

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <utility>
 
 namespace app {
 
@@ -116,17 +115,10 @@ struct PlaceGroup {
     }
 
     [[nodiscard]] std::string Apply(AppOptions& o) const {
-        const auto parsedPlatform = engine::ParsePlatform(platform);
-        if (!parsedPlatform) return "--platform must be desktop, android or iphone, got '" + platform + "'";
-        o.platform = *parsedPlatform;
-        if (!engine::Log::ParseLevel(logLevel, o.logLevel)) {
-            return "--log-level must be info, warning, error or off, got '" + logLevel + "'";
+        for (const std::string& problem : {ApplyPlatform(platform, o), ApplyLogLevel(logLevel, o)}) {
+            if (!problem.empty()) return problem;
         }
-        if (*level) {
-            if (levelValue < 1) return "--level must be at least 1";
-            o.startLevel = levelValue;
-        }
-        return {};
+        return *level ? ApplyStartLevel(levelValue, o) : std::string();
     }
 };
 
@@ -246,18 +238,21 @@ std::string CheckCombinations(const AppOptions& o) {
 
 }  // namespace
 
-std::string DeveloperToolOption(const AppOptions& o) {
-    const std::pair<bool, const char*> tools[] = {
-        {o.headless, "--headless"},        {o.screenshot.has_value(), "--screenshot"},
-        {o.captureDir.has_value(), "--capture"}, {o.input.has_value(), "--input"},
-        {o.record.has_value(), "--record"},  {o.demo, "--demo"},
-        {o.collectGlyphs, "--collect-glyphs"}, {o.validate, "--validate"},
-        {o.autoplay.has_value(), "--autoplay"}, {o.events.has_value(), "--events"},
-        {o.watch, "--watch"},
-    };
-    for (const auto& [given, name] : tools) {
-        if (given) return name;
-    }
+std::string ApplyPlatform(const std::string& text, AppOptions& o) {
+    const auto parsed = engine::ParsePlatform(text);
+    if (!parsed) return "--platform must be desktop, android or iphone, got '" + text + "'";
+    o.platform = *parsed;
+    return {};
+}
+
+std::string ApplyLogLevel(const std::string& text, AppOptions& o) {
+    if (engine::Log::ParseLevel(text, o.logLevel)) return {};
+    return "--log-level must be info, warning, error or off, got '" + text + "'";
+}
+
+std::string ApplyStartLevel(int level, AppOptions& o) {
+    if (level < 1) return "--level must be at least 1";
+    o.startLevel = level;
     return {};
 }
 
@@ -309,9 +304,6 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         if (!problem.empty()) return Usage(problem);
     }
     if (std::string problem = CheckCombinations(o); !problem.empty()) return Usage(problem);
-    if constexpr (!kDeveloperTools) {
-        if (std::string tool = DeveloperToolOption(o); !tool.empty()) return Usage(tool + " is not part of the browser build");
-    }
     ParsedOptions p;
     p.options = o;
     return p;

@@ -169,9 +169,10 @@ archive libSDL2_mixer.a "$work/o/mix"
 # ---- SQLite: the amalgamation, no threads, no extensions -------------------------------------
 sq="$(unpack sqlite3)"
 command -v tclsh >/dev/null || fail "tclsh is needed to make sqlite3.c (apt-get install tcl)"
-# The preferences store runs a handful of statements (a table with a CHECK, an upsert, a delete,
-# quick_check, journal_mode and synchronous) and a backup: the rest of SQL is left out. The omit
-# options go to configure too, so the parser made with sqlite3.c leaves out their grammar.
+# The preferences store runs a handful of statements (a table with a CHECK, an upsert, deletes,
+# the locking_mode, quick_check, journal_mode and synchronous pragmas), WAL checkpoints and a
+# backup: the rest of SQL is left out. The omit options go to configure too, so the parser made
+# with sqlite3.c leaves out their grammar.
 sqlite_options=(-DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_MAX_EXPR_DEPTH=0 -DSQLITE_UNTESTABLE)
 for omit in LOAD_EXTENSION ALTERTABLE ANALYZE AUTHORIZATION AUTOINCREMENT AUTOVACUUM COMPLETE \
   COMPOUND_SELECT CTE DATETIME_FUNCS DECLTYPE DEPRECATED DESERIALIZE EXPLAIN FOREIGN_KEY GENERATED_COLUMNS \

@@ -79,3 +79,11 @@ function(quorvin_web_executable target)
     "${CMAKE_CURRENT_SOURCE_DIR}/web/update.js" "${CMAKE_CURRENT_SOURCE_DIR}/web/packs.js"
     "${CMAKE_CURRENT_SOURCE_DIR}/web/library-funcs.json" ${assets})
 endfunction()
+
+# Code that runs at start-up or on an event, never in every frame, is built for size: the page
+# downloads every byte of it before the first frame. The frame's own code stays at -O2.
+set(QUORVIN_WEB_SIZE_DIRS services bridge app/boot engine/content engine/prefs data)
+foreach(dir IN LISTS QUORVIN_WEB_SIZE_DIRS)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/${dir}/*.cpp)
+  set_property(SOURCE ${sources} APPEND PROPERTY COMPILE_OPTIONS -Oz)
+endforeach()

@@ -113,12 +113,34 @@ sdl_sources=(
 )
 mkdir -p "$out/include/SDL2"
 cp "$sdl"/include/*.h "$out/include/SDL2/"
-cp "$sdl/include/SDL_config_emscripten.h" "$out/include/SDL2/SDL_config.h"
-objects_of "$work/o/sdl" -O2 -I"$out/include/SDL2" -I"$s" -DUSING_GENERATED_CONFIG_H -Wno-everything -- "${sdl_sources[@]}"
+# Without iconv SDL converts text with its own UTF-8/16/32 code: the libc's iconv brings 150 KB
+# of CJK code-page tables the game never asks for.
+sed 's|^#define HAVE_ICONV 1$|/* HAVE_ICONV: SDL'"'"'s own converters suffice */|' \
+  "$sdl/include/SDL_config_emscripten.h" >"$out/include/SDL2/SDL_config.h"
+grep -q '^#define HAVE_ICONV ' "$out/include/SDL2/SDL_config.h" && fail "SDL_config_emscripten.h: HAVE_ICONV not switched off"
+# No YUV textures (video) and no RLE-coded surfaces in the game: their converters are dead weight.
+objects_of "$work/o/sdl" -O2 -I"$out/include/SDL2" -I"$s" -DUSING_GENERATED_CONFIG_H -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 \
+  -Wno-everything -- "${sdl_sources[@]}"
 archive libSDL2.a "$work/o/sdl"
 
 # ---- freetype (for SDL2_ttf): its own CMake, no optional codecs -----------------------------
 ft="$(unpack freetype)"
+# Only what the game's TrueType font needs: its outlines (truetype, sfnt), the light hinting it is
+# drawn with (autofit: the font carries no hinting programs, so the bytecode interpreter never
+# runs) and the anti-aliased rasteriser. The other font formats would be linked for nothing.
+cat >"$ft/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
+# Nor does it carry bitmaps, colour layers, variations or BDF properties.
+for option in BYTECODE_INTERPRETER EMBEDDED_BITMAPS COLOR_LAYERS GX_VAR_SUPPORT BDF; do
+  grep -q "^#define TT_CONFIG_OPTION_$option\$" "$ft/include/freetype/config/ftoption.h" ||
+    fail "freetype's ftoption.h: TT_CONFIG_OPTION_$option not found"
+  sed -i "s|^#define TT_CONFIG_OPTION_$option\$|/* TT_CONFIG_OPTION_$option off for the web */|" \
+    "$ft/include/freetype/config/ftoption.h"
+done
 emcmake cmake -S "$ft" -B "$work/ft-build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS=-O2 \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
   -DCMAKE_INSTALL_PREFIX="$work/ft-install" >"$work/ft.log" 2>&1 || { cat "$work/ft.log" >&2; fail "configuring freetype failed"; }
@@ -147,10 +169,24 @@ archive libSDL2_mixer.a "$work/o/mix"
 # ---- SQLite: the amalgamation, no threads, no extensions -------------------------------------
 sq="$(unpack sqlite3)"
 command -v tclsh >/dev/null || fail "tclsh is needed to make sqlite3.c (apt-get install tcl)"
-(cd "$sq" && ./configure >"$work/sqlite-configure.log" 2>&1 && make sqlite3.c >"$work/sqlite-make.log" 2>&1) ||
+# The preferences store runs a handful of statements (a table with a CHECK, an upsert, deletes,
+# the locking_mode, quick_check, journal_mode and synchronous pragmas), WAL checkpoints and a
+# backup: the rest of SQL is left out. The omit options go to configure too, so the parser made
+# with sqlite3.c leaves out their grammar.
+sqlite_options=(-DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_MAX_EXPR_DEPTH=0 -DSQLITE_UNTESTABLE)
+for omit in LOAD_EXTENSION ALTERTABLE ANALYZE AUTHORIZATION AUTOINCREMENT AUTOVACUUM COMPLETE \
+  COMPOUND_SELECT CTE DATETIME_FUNCS DECLTYPE DEPRECATED DESERIALIZE EXPLAIN FOREIGN_KEY GENERATED_COLUMNS \
+  GET_TABLE INCRBLOB INTROSPECTION_PRAGMAS JSON LOCALTIME PROGRESS_CALLBACK REINDEX SHARED_CACHE \
+  TCL_VARIABLE TRACE TRIGGER UTF16 VIEW VIRTUALTABLE WINDOWFUNC XFER_OPT; do
+  sqlite_options+=("-DSQLITE_OMIT_$omit")
+done
+(cd "$sq" && ./configure CFLAGS="${sqlite_options[*]}" >"$work/sqlite-configure.log" 2>&1 &&
+  make sqlite3.c >"$work/sqlite-make.log" 2>&1) ||
   { tail -n 30 "$work/sqlite-make.log" "$work/sqlite-configure.log" >&2 2>/dev/null; fail "making sqlite3.c failed"; }
 cp "$sq/sqlite3.h" "$out/include/"
-objects_of "$work/o/sqlite" -O2 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 -Wno-everything -- "$sq/sqlite3.c"
+# -Oz: the store runs a few statements at start and one per saved change, never in a frame, and
+# SQLite is the biggest library in the wasm (76 KB less gzip than at -O2).
+objects_of "$work/o/sqlite" -Oz "${sqlite_options[@]}" -Wno-everything -- "$sq/sqlite3.c"
 archive libsqlite3.a "$work/o/sqlite"
 
 # ---- pugixml ------------------------------------------------------------------------------------

@@ -2,11 +2,17 @@
 
 #include "app/boot/App.h"
 #include "app/boot/AppOptions.h"
+#include "app/boot/BrowserOptions.h"
 #include "app/boot/GameBoot.h"
 #include "app/tools/ToolCommands.h"
 
 int main(int argc, char** argv) {
-    app::ParsedOptions parsed = app::ParseOptions(argc, argv);
+    app::ParsedOptions parsed;
+    if constexpr (app::kDeveloperTools) {
+        parsed = app::ParseOptions(argc, argv);
+    } else {
+        parsed = app::ParseBrowserOptions(argc, argv);
+    }
     if (!parsed.options) {
         if (parsed.exitCode == 0) {
             std::fputs(parsed.message.c_str(), stdout);
@@ -15,9 +21,14 @@ int main(int argc, char** argv) {
         }
         return parsed.exitCode;
     }
-    if (parsed.options->validate) return app::RunValidation(*parsed.options);
-    if (parsed.options->collectGlyphs) return app::RunGlyphCollection(*parsed.options);
+    if constexpr (app::kDeveloperTools) {
+        if (parsed.options->validate) return app::RunValidation(*parsed.options);
+        if (parsed.options->collectGlyphs) return app::RunGlyphCollection(*parsed.options);
+    }
     app::App app(*parsed.options);
-    app.SetBoot(parsed.options->demo ? app::BootDemo : app::BootQuorvin);
+    app.SetBoot(app::BootQuorvin);
+    if constexpr (app::kDeveloperTools) {
+        if (parsed.options->demo) app.SetBoot(app::BootDemo);
+    }
     return app.Run();
 }

@@ -59,7 +59,9 @@ std::string Stamp() {
 
 }  // namespace
 
-App::App(AppOptions options) : options_(std::move(options)), boot_(BootDemo) {}
+App::App(AppOptions options) : options_(std::move(options)) {
+    if constexpr (kDeveloperTools) boot_ = BootDemo;
+}
 
 App::~App() {
     // The world first: its renderer draws on the host's backend.
@@ -101,12 +103,12 @@ bool App::Start(std::string& error) {
             });
         }
     }
-    if (options_.headless) {
-        host_ = HeadlessHost::Create(options_.width, options_.height, error);
-    } else if (BrowserHost::kInBrowser) {
+    if constexpr (BrowserHost::kInBrowser) {
         // The page's console keeps the log, all of it; a file in the data dir would grow in its storage.
         engine::Log::SetStderrThreshold(engine::LogLevel::Info);
         host_ = BrowserHost::Create(options_.width, options_.height, error);
+    } else if (options_.headless) {
+        host_ = HeadlessHost::Create(options_.width, options_.height, error);
     } else {
         host_ = WindowHost::Create(options_.width, options_.height, error);
         if (host_) {
@@ -117,6 +119,23 @@ bool App::Start(std::string& error) {
     }
     if (!host_) return false;
 
+    if constexpr (kDeveloperTools) {
+        if (!StartReplayAndRecording(error)) return false;
+    }
+
+    world_ = std::make_unique<engine::World>();
+    world_->settings().platform = options_.platform;
+    world_->settings().debugVersion = options_.debugVersion;
+    renderer_ = &world_->AddSystem(std::make_unique<engine::Renderer>(host_->backend()));
+    // Nobody sees a headless frame that is not written: drawing it would only cost the rasteriser's time.
+    renderer_->SetDrawing(!options_.headless);
+    (void)engine::InputRouter::For(*world_);
+    engine::RegisterEngineComponents();
+    if (boot_ && !boot_(*this, error)) return false;
+    return true;
+}
+
+bool App::StartReplayAndRecording(std::string& error) {
     if (options_.input) {
         script_ = std::make_unique<InputScript>();
         if (!InputScript::Load(*options_.input, *script_, error)) return false;
@@ -133,16 +152,6 @@ bool App::Start(std::string& error) {
             return false;
         }
     }
-
-    world_ = std::make_unique<engine::World>();
-    world_->settings().platform = options_.platform;
-    world_->settings().debugVersion = options_.debugVersion;
-    renderer_ = &world_->AddSystem(std::make_unique<engine::Renderer>(host_->backend()));
-    // Nobody sees a headless frame that is not written: drawing it would only cost the rasteriser's time.
-    renderer_->SetDrawing(!options_.headless);
-    (void)engine::InputRouter::For(*world_);
-    engine::RegisterEngineComponents();
-    if (boot_ && !boot_(*this, error)) return false;
     return true;
 }
 
@@ -165,6 +174,7 @@ float App::NextDt() {
 }
 
 bool App::AfterFrame(bool lastFrame, std::string& error) {
+    if constexpr (!kDeveloperTools) return true;  // no captures, no screenshots (the browser owns F12)
     const std::uint64_t frame = world_->frameCount();
     if (options_.captureDir && (frame - 1) % static_cast<std::uint64_t>(options_.captureEvery) == 0) {
         char name[32];
@@ -213,7 +223,7 @@ bool App::RunFrame(bool& last, std::string& error) {
 
     const HostEvents events = host_->Poll(*renderer_, [&](const engine::RawPointerEvent& e) {
         router.Push(e);
-        if (recorder_ && !recorder_->Write(frameTime, e) && !recordFailed_) {
+        if (kDeveloperTools && recorder_ && !recorder_->Write(frameTime, e) && !recordFailed_) {
             recordFailed_ = true;
             engine::Log::Error(options_.record->string() + ": writing the record failed; the rest is not recorded");
         }
@@ -226,7 +236,7 @@ bool App::RunFrame(bool& last, std::string& error) {
         last = true;
         return true;
     }
-    if (script_ && !script_->Feed(*world_, frameTime, error)) return false;
+    if (kDeveloperTools && script_ && !script_->Feed(*world_, frameTime, error)) return false;
     for (const auto& observer : observers_) {
         if (!observer->BeforeStep(*world_, frameTime, error)) return false;
     }

@@ -69,6 +69,8 @@ private:
     [[nodiscard]] bool Finish(std::string& error);
     // The browser calls this once per animation frame instead of the loop.
     static void BrowserFrame(void* self);
+    // --input, --record and --capture: their files opened before the first frame.
+    [[nodiscard]] bool StartReplayAndRecording(std::string& error);
     [[nodiscard]] bool WritePng(const std::filesystem::path& file, std::string& error);
     [[nodiscard]] bool AfterFrame(bool lastFrame, std::string& error);
     [[nodiscard]] float NextDt();

@@ -115,17 +115,10 @@ struct PlaceGroup {
     }
 
     [[nodiscard]] std::string Apply(AppOptions& o) const {
-        const auto parsedPlatform = engine::ParsePlatform(platform);
-        if (!parsedPlatform) return "--platform must be desktop, android or iphone, got '" + platform + "'";
-        o.platform = *parsedPlatform;
-        if (!engine::Log::ParseLevel(logLevel, o.logLevel)) {
-            return "--log-level must be info, warning, error or off, got '" + logLevel + "'";
+        for (const std::string& problem : {ApplyPlatform(platform, o), ApplyLogLevel(logLevel, o)}) {
+            if (!problem.empty()) return problem;
         }
-        if (*level) {
-            if (levelValue < 1) return "--level must be at least 1";
-            o.startLevel = levelValue;
-        }
-        return {};
+        return *level ? ApplyStartLevel(levelValue, o) : std::string();
     }
 };
 
@@ -244,6 +237,24 @@ std::string CheckCombinations(const AppOptions& o) {
 }
 
 }  // namespace
+
+std::string ApplyPlatform(const std::string& text, AppOptions& o) {
+    const auto parsed = engine::ParsePlatform(text);
+    if (!parsed) return "--platform must be desktop, android or iphone, got '" + text + "'";
+    o.platform = *parsed;
+    return {};
+}
+
+std::string ApplyLogLevel(const std::string& text, AppOptions& o) {
+    if (engine::Log::ParseLevel(text, o.logLevel)) return {};
+    return "--log-level must be info, warning, error or off, got '" + text + "'";
+}
+
+std::string ApplyStartLevel(int level, AppOptions& o) {
+    if (level < 1) return "--level must be at least 1";
+    o.startLevel = level;
+    return {};
+}
 
 bool ParseSize(const std::string& text, int& width, int& height) {
     const auto x = text.find_first_of("xX");

@@ -11,6 +11,15 @@
 
 namespace app {
 
+// The browser build leaves the developer tools out (the bot, the timeline, content checks,
+// captures, replays, the demo): a phone would download their code for nothing, and the page's
+// command line (ParseBrowserOptions) cannot ask for them.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kDeveloperTools = false;
+#else
+inline constexpr bool kDeveloperTools = true;
+#endif
+
 struct AppOptions {
     bool headless = false;
     std::optional<float> dt;        // fixed frame time; the window measures it when unset
@@ -57,6 +66,12 @@ struct ParsedOptions {
 };
 
 [[nodiscard]] ParsedOptions ParseOptions(int argc, const char* const* argv);
+
+// The checks both command lines (the executable's and the page's) make of a value: empty when it is
+// good, and then stored in `o`; otherwise the one-line reason naming the option.
+[[nodiscard]] std::string ApplyPlatform(const std::string& text, AppOptions& o);
+[[nodiscard]] std::string ApplyLogLevel(const std::string& text, AppOptions& o);
+[[nodiscard]] std::string ApplyStartLevel(int level, AppOptions& o);
 
 // "540x960" -> 540, 960; false for anything else or sizes outside 1..16384.
 [[nodiscard]] bool ParseSize(const std::string& text, int& width, int& height);

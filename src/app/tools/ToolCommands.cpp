@@ -38,6 +38,7 @@ bool InstallTools(App& app, std::shared_ptr<services::ManualClock> serviceClock,
         }
         data->SetLevelID(*o.startLevel);
     }
+    if constexpr (!kDeveloperTools) return true;
     // First, so that the summaries after it say whether the last change was saved.
     if (o.headless) app.AddObserver(std::make_unique<UnsavedCheck>());
     if (o.watch) app.AddObserver(std::make_unique<LevelWatcher>(app.assetRoot()));

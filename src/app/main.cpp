@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
     if (parsed.options->validate) return app::RunValidation(*parsed.options);
     if (parsed.options->collectGlyphs) return app::RunGlyphCollection(*parsed.options);
     app::App app(*parsed.options);
-    app.SetBoot(parsed.options->demo ? app::BootDemo : app::BootQuorvin);
+    if (parsed.options->demo) {
+        app.SetBoot(app::BootDemo);
+    } else {
+        app.SetBoot(app::QuorvinBootSteps());
+    }
     return app.Run();
 }

@@ -359,8 +359,9 @@ int App::Run() {
     // and this call does not return (the App stays alive on the stack that main() never leaves).
     // The steps follow each other as soon as the page has had its turn; the frames come with its
     // animation frames once the start is done.
+    // A rate (any) makes the first step a timeout right after main(), not an animation frame away.
     start_ = StartSteps(Steps());
-    emscripten_set_main_loop_arg(&App::BrowserFrame, this, 0, 0);
+    emscripten_set_main_loop_arg(&App::BrowserFrame, this, 1000, 0);
     emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     emscripten_unwind_to_js_event_loop();
 #else

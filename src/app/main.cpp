@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         if (parsed.options->collectGlyphs) return app::RunGlyphCollection(*parsed.options);
     }
     app::App app(*parsed.options);
-    app.SetBoot(app::BootQuorvin);
+    app.SetBoot(app::QuorvinBootSteps());
     if constexpr (app::kDeveloperTools) {
         if (parsed.options->demo) app.SetBoot(app::BootDemo);
     }

@@ -29,12 +29,20 @@ void RegisterGameComponents() {
 }
 
 bool BootGame(engine::World& world, std::string& error) {
+    return ReadGameScenes(error) && LoadStartupScene(world, error);
+}
+
+bool ReadGameScenes(std::string& error) {
     RegisterGameComponents();
     // Both scenes are read first, so that broken content fails the start with the loader's message
     // instead of at the switch two seconds in.
     for (const std::string& scene : GameSceneBuildList()) {
         if (!engine::Resources::Load<engine::Template>(scene, error)) return false;
     }
+    return true;
+}
+
+bool LoadStartupScene(engine::World& world, std::string& error) {
     auto* scenes = world.GetSystem<engine::SceneManager>();
     if (scenes == nullptr) {
         scenes = &world.AddSystem(std::make_unique<engine::SceneManager>(world, GameSceneBuildList()));

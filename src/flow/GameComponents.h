@@ -23,4 +23,9 @@ void RegisterGameComponents();
 // platform services first, as it knows the data dir. False with `error` set when a scene does not load.
 [[nodiscard]] bool BootGame(engine::World& world, std::string& error);
 
+// BootGame in its two halves, for a host that starts in steps: the components registered and
+// both scenes read (so that broken content fails the start), then the start-up scene loaded.
+[[nodiscard]] bool ReadGameScenes(std::string& error);
+[[nodiscard]] bool LoadStartupScene(engine::World& world, std::string& error);
+
 }  // namespace quorvin

@@ -9,6 +9,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #endif
 
 #include "app/boot/DataReset.h"
@@ -60,7 +61,7 @@ std::string Stamp() {
 }  // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {
-    if constexpr (kDeveloperTools) boot_ = BootDemo;
+    if constexpr (kDeveloperTools) boot_ = {{"boot", BootDemo}};
 }
 
 App::~App() {
@@ -70,7 +71,23 @@ App::~App() {
     if (logSink_ >= 0) engine::Log::RemoveSink(logSink_);
 }
 
-bool App::Start(std::string& error) {
+std::vector<StartStep> App::Steps() const {
+    std::vector<StartStep> steps = {
+        {"folders", [](App& app, std::string& error) { return app.ClaimFolders(error); }},
+        {"host", [](App& app, std::string& error) { return app.OpenHost(error); }},
+        // In the browser the audio context is a task of its own, as long as the GL context's.
+        {"sound",
+         [](App& app, std::string& /*error*/) {
+             app.host_->OpenSound();
+             return true;
+         }},
+        {"world", [](App& app, std::string& error) { return app.MakeWorld(error); }},
+    };
+    steps.insert(steps.end(), boot_.begin(), boot_.end());
+    return steps;
+}
+
+bool App::ClaimFolders(std::string& error) {
     // Every record reaches the log file; the terminal shows what --log-level asks for.
     engine::Log::SetThreshold(engine::LogLevel::Info);
     engine::Log::SetStderrThreshold(options_.logLevel);
@@ -103,6 +120,10 @@ bool App::Start(std::string& error) {
             });
         }
     }
+    return true;
+}
+
+bool App::OpenHost(std::string& error) {
     if constexpr (BrowserHost::kInBrowser) {
         // The page's console keeps the log, all of it; a file in the data dir would grow in its storage.
         engine::Log::SetStderrThreshold(engine::LogLevel::Info);
@@ -111,14 +132,16 @@ bool App::Start(std::string& error) {
         host_ = HeadlessHost::Create(options_.width, options_.height, error);
     } else {
         host_ = WindowHost::Create(options_.width, options_.height, error);
-        if (host_) {
-            std::printf("quorvin: Esc quits, F12 writes a screenshot to %s; the log is %s\n",
-                        (dataDir_ / "screenshots").string().c_str(), (dataDir_ / "quorvin.log").string().c_str());
-            std::fflush(stdout);
-        }
     }
-    if (!host_) return false;
+    return host_ != nullptr;
+}
 
+bool App::MakeWorld(std::string& error) {
+    if (!options_.headless && !BrowserHost::kInBrowser) {
+        std::printf("quorvin: Esc quits, F12 writes a screenshot to %s; the log is %s\n",
+                    (dataDir_ / "screenshots").string().c_str(), (dataDir_ / "quorvin.log").string().c_str());
+        std::fflush(stdout);
+    }
     if constexpr (kDeveloperTools) {
         if (!StartReplayAndRecording(error)) return false;
     }
@@ -131,7 +154,6 @@ bool App::Start(std::string& error) {
     renderer_->SetDrawing(!options_.headless);
     (void)engine::InputRouter::For(*world_);
     engine::RegisterEngineComponents();
-    if (boot_ && !boot_(*this, error)) return false;
     return true;
 }
 
@@ -297,10 +319,33 @@ bool App::FinishObservers(std::string& error) {
     return ok;
 }
 
+bool App::BrowserStartStep(std::string& error) {
+#ifdef __EMSCRIPTEN__
+    if (!start_.RunNext(*this, error)) return false;
+    // Set after every step: SDL's renderer sets the animation frames' pace for its vsync.
+    if (!start_.done()) {
+        emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+        return true;
+    }
+    AttachBrowserProbe(this);
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+#else
+    (void)error;
+#endif
+    return true;
+}
+
 void App::BrowserFrame(void* self) {
 #ifdef __EMSCRIPTEN__
     App& app = *static_cast<App*>(self);
     std::string error;
+    if (!app.start_.done()) {
+        if (!app.BrowserStartStep(error)) {
+            emscripten_cancel_main_loop();
+            std::fprintf(stderr, "quorvin: %s\n", error.c_str());
+        }
+        return;
+    }
     bool last = false;
     bool ok = app.RunFrame(last, error) && (!last || app.Finish(error));
     if (ok && !last) app.update_.Offer(app.world());
@@ -319,18 +364,20 @@ void App::BrowserFrame(void* self) {
 }
 
 int App::Run() {
-    std::string error;
 #ifdef __EMSCRIPTEN__
-    // The browser owns the loop: frames come from its animation frames, and this call does not
-    // return (the App stays alive on the stack that main() never leaves).
-    if (Start(error)) {
-        AttachBrowserProbe(this);
-        emscripten_set_main_loop_arg(&App::BrowserFrame, this, 0, 1);
-    }
-    std::fprintf(stderr, "quorvin: %s\n", error.c_str());
-    return 1;
+    // The browser owns the loop: the start's steps and then the frames come from it, one per task,
+    // and this call does not return (the App stays alive on the stack that main() never leaves).
+    // The steps follow each other as soon as the page has had its turn; the frames come with its
+    // animation frames once the start is done.
+    // A rate (any) makes the first step a timeout right after main(), not an animation frame away.
+    start_ = StartSteps(Steps());
+    emscripten_set_main_loop_arg(&App::BrowserFrame, this, 1000, 0);
+    emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+    emscripten_unwind_to_js_event_loop();
 #else
-    const bool ran = Start(error) && Loop(error);
+    std::string error;
+    StartSteps start(Steps());
+    const bool ran = start.RunAll(*this, error) && Loop(error);
     // Observers close their files and print their summaries however the run ended.
     std::string finishError;
     const bool finished = world_ == nullptr || FinishObservers(finishError);

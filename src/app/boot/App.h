@@ -1,10 +1,11 @@
 #pragma once
 // The `quorvin` program: resolves the asset root and data dir, opens the window or the offscreen
-// host, builds the world with its renderer and input router, boots the content, then runs frames
-// until told to stop, feeding scripted input, recording the player and writing screenshots.
+// host and its sound, builds the world with its renderer and input router, boots the content, then
+// runs frames until told to stop, feeding scripted input, recording the player and writing
+// screenshots. The start is a list of steps (StartSteps.h): the browser runs one per task.
 //
 //   app::App app(options);
-//   app.SetBoot(app::BootDemo);   // the game replaces this with its own start-up
+//   app.SetBoot(app::BootDemo);   // the game replaces this with its own start-up steps
 //   return app.Run();
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 
 #include "app/boot/AppOptions.h"
 #include "app/boot/FrameClock.h"
+#include "app/boot/StartSteps.h"
 #include "app/hosts/BrowserUpdate.h"
 #include "app/hosts/FrameObserver.h"
 
@@ -28,13 +30,9 @@ class DirOwner;
 
 namespace app {
 
-class App;
 class Host;
 class InputRecorder;
 class InputScript;
-
-// Brings the content up once the world exists; false with `error` set fails the run (exit 1).
-using BootFunction = std::function<bool(App& app, std::string& error)>;
 
 class App {
 public:
@@ -43,7 +41,9 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    void SetBoot(BootFunction boot) { boot_ = std::move(boot); }
+    // What brings the content up once the world exists, after the App's own steps.
+    void SetBoot(BootFunction boot) { boot_ = {{"boot", std::move(boot)}}; }
+    void SetBoot(std::vector<StartStep> steps) { boot_ = std::move(steps); }
     // The exit code: 0 done, 1 failure (its one-line reason on standard error).
     [[nodiscard]] int Run();
 
@@ -61,23 +61,31 @@ public:
     void AddObserver(std::unique_ptr<FrameObserver> observer) { observers_.push_back(std::move(observer)); }
 
 private:
-    [[nodiscard]] bool Start(std::string& error);
+    // The App's own steps (folders, host, sound, world), then the boot's.
+    [[nodiscard]] std::vector<StartStep> Steps() const;
+    [[nodiscard]] bool ClaimFolders(std::string& error);
+    [[nodiscard]] bool OpenHost(std::string& error);
+    [[nodiscard]] bool MakeWorld(std::string& error);
     [[nodiscard]] bool Loop(std::string& error);
     // One pass of the loop; `last` is set when the run ends with this frame.
     [[nodiscard]] bool RunFrame(bool& last, std::string& error);
     // What must hold once the last frame ran (a screenshot that was asked for).
     [[nodiscard]] bool Finish(std::string& error);
-    // The browser calls this once per animation frame instead of the loop.
+    // The browser calls this once per task while the start lasts, then once per animation frame
+    // instead of the loop.
     static void BrowserFrame(void* self);
     // --input, --record and --capture: their files opened before the first frame.
     [[nodiscard]] bool StartReplayAndRecording(std::string& error);
+    // One step of the start in the browser; the frames' pace once it is done.
+    [[nodiscard]] bool BrowserStartStep(std::string& error);
     [[nodiscard]] bool WritePng(const std::filesystem::path& file, std::string& error);
     [[nodiscard]] bool AfterFrame(bool lastFrame, std::string& error);
     [[nodiscard]] float NextDt();
     [[nodiscard]] bool FinishObservers(std::string& error);
 
     AppOptions options_;
-    BootFunction boot_;
+    std::vector<StartStep> boot_;
+    StartSteps start_;  // the browser's start, one step per task
     std::filesystem::path assetRoot_;
     std::filesystem::path dataDir_;
     // Held until the App is gone, after everything that writes to the data dir.

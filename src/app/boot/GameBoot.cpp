@@ -21,7 +21,9 @@
 
 namespace app {
 
-bool BootQuorvin(App& app, std::string& error) {
+namespace {
+
+bool OpenStore(App& app, std::string& error) {
     // Saves go to the data dir from the first frame on; a store that cannot open is fatal, since
     // playing on would lose the player's progress silently.
     // The page lets one tab write, and copies the folder after each save: the file alone should
@@ -47,7 +49,11 @@ bool BootQuorvin(App& app, std::string& error) {
         });
     }
     engine::PlayerPrefs::Install(std::move(prefs));
+    return true;
+}
 
+// `gameClock` is set headless, where the services wait on the game clock.
+bool InstallServices(App& app, std::shared_ptr<services::ManualClock>& gameClock, std::string& error) {
     quorvin::PlatformServicesConfig services;
     services.dataDir = app.dataDir();
     services.appVersion = QUORVIN_VERSION;
@@ -58,18 +64,33 @@ bool BootQuorvin(App& app, std::string& error) {
     // for captures, and ends as the simulated player decides.
     services.presenter = AdOverlay::Create(app.world(), app.options().headless);
     // Headless, the services wait on the game clock and roll fixed dice, so a run repeats exactly.
-    std::shared_ptr<services::ManualClock> gameClock;
     if (app.options().headless) {
         gameClock = std::make_shared<services::ManualClock>();
         services.clock = gameClock;
         if (!services.ads.seed) services.ads.seed = 1;
     }
-    if (!quorvin::PlatformServices::Install(app.world(), std::move(services), error)) return false;
-
-    if (!quorvin::BootGame(app.world(), error)) return false;
-    InstallDebugTools(app.world());
-    return InstallTools(app, gameClock, error);
+    return quorvin::PlatformServices::Install(app.world(), std::move(services), error);
 }
+
+}  // namespace
+
+std::vector<StartStep> QuorvinBootSteps() {
+    // Made by the services' step, driven by the tools' observer.
+    auto gameClock = std::make_shared<std::shared_ptr<services::ManualClock>>();
+    return {
+        {"store", OpenStore},
+        {"services", [gameClock](App& app, std::string& error) { return InstallServices(app, *gameClock, error); }},
+        {"scenes", [](App& /*app*/, std::string& error) { return quorvin::ReadGameScenes(error); }},
+        {"start-up scene",
+         [gameClock](App& app, std::string& error) {
+             if (!quorvin::LoadStartupScene(app.world(), error)) return false;
+             InstallDebugTools(app.world());
+             return InstallTools(app, *gameClock, error);
+         }},
+    };
+}
+
+bool BootQuorvin(App& app, std::string& error) { return StartSteps(QuorvinBootSteps()).RunAll(app, error); }
 
 bool InstallDebugTools(engine::World& world) {
     const quorvin::GameData* store = quorvin::GameData::Instance();

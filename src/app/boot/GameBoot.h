@@ -2,8 +2,10 @@
 // The game's start-up inside the app: the saved preferences and the platform services for this
 // data dir, then the start-up scene. Also the character-collection mode, which needs no window.
 #include <string>
+#include <vector>
 
 #include "app/boot/AppOptions.h"
+#include "app/boot/StartSteps.h"
 
 namespace engine {
 class World;
@@ -11,9 +13,10 @@ class World;
 
 namespace app {
 
-class App;
-
-// The boot function the executable uses unless --demo is given.
+// The start-up steps the executable uses unless --demo is given: the saved preferences, the
+// platform services, both scenes read, the start-up scene loaded with the developer tools.
+[[nodiscard]] std::vector<StartStep> QuorvinBootSteps();
+// All of them at once.
 [[nodiscard]] bool BootQuorvin(App& app, std::string& error);
 
 // The developer tools of a debug version (the store's isDebugVersion): the log viewer. True when

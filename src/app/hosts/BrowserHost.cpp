@@ -157,6 +157,8 @@ void BrowserHost::Present() { impl_->window->Present(); }
 
 engine::RenderBackend& BrowserHost::backend() { return impl_->window->backend(); }
 
+void BrowserHost::OpenSound() { impl_->window->OpenSound(); }
+
 HostEvents BrowserHost::PageEvents(HostEvents window) {
     window.quit = false;
     window.screenshot = false;

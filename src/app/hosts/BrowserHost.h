@@ -22,6 +22,7 @@ public:
     ~BrowserHost() override;
 
     [[nodiscard]] engine::RenderBackend& backend() override;
+    void OpenSound() override;
     [[nodiscard]] HostEvents Poll(const engine::Renderer& renderer, const PointerSink& sink) override;
     void Present() override;
     [[nodiscard]] bool paused() const override;

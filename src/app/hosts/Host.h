@@ -31,6 +31,8 @@ public:
     virtual ~Host() = default;
 
     [[nodiscard]] virtual engine::RenderBackend& backend() = 0;
+    // Opens the sound device where the host plays sound; without one the game plays silently.
+    virtual void OpenSound() {}
     // Handles pending platform events; pointer events leave through `sink` in canvas units.
     [[nodiscard]] virtual HostEvents Poll(const engine::Renderer& renderer, const PointerSink& sink) = 0;
     virtual void Present() = 0;

@@ -160,14 +160,18 @@ std::unique_ptr<WindowHost> WindowHost::Create(int width, int height, std::strin
         return nullptr;
     }
     m.backend = std::make_unique<engine::SdlRenderBackend>(m.renderer.get());
+    return host;
+}
+
+void WindowHost::OpenSound() {
+    if (impl_->audioOpened) return;
     // A machine without sound still plays: sources keep their state silently.
     std::string audioError;
-    m.audioOpened = engine::AudioDevice::Instance().Open(audioError);
-    if (!m.audioOpened) {
+    impl_->audioOpened = engine::AudioDevice::Instance().Open(audioError);
+    if (!impl_->audioOpened) {
         engine::Log::Info("playing without sound: " + audioError);
         std::printf("quorvin: no sound device found, playing without sound\n");
     }
-    return host;
 }
 
 engine::RenderBackend& WindowHost::backend() { return *impl_->backend; }

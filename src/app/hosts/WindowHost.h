@@ -17,6 +17,7 @@ public:
     ~WindowHost() override;
 
     [[nodiscard]] engine::RenderBackend& backend() override;
+    void OpenSound() override;
     [[nodiscard]] HostEvents Poll(const engine::Renderer& renderer, const PointerSink& sink) override;
     void Present() override;
     void Idle(double seconds) override;

@@ -4,17 +4,21 @@ carry a hash of their content (served as immutable), the page pointing at them, 
 with this build's file list and an id derived from the content, so that an unchanged rebuild
 keeps every player's cache and a changed one reaches them.
 
-  web/assemble.py LINK_DIR ICONS_DIR OUT [--note TEXT]
+  web/assemble.py LINK_DIR ICONS_DIR OUT [--note TEXT] [--brotli-cache DIR]
 
 LINK_DIR holds quorvin.html, quorvin.js, quorvin.wasm and quorvin.data, and packs/ the asset packs
 the page fetches once the engine runs (packs.json and <name>.pack); ICONS_DIR the icons.
 --note TEXT goes into the page's <meta name="quorvin-note"> (the update test makes a second build so).
+Each file that compresses gets a brotli copy beside it (NAME.br, made by the `brotli` command, kept
+in --brotli-cache for the names that carry a hash), for the servers that send it where accepted
+(web/serve.py does); without the command the build has none and the servers send gzip.
 """
 import argparse
 import hashlib
 import json
 import os
 import shutil
+import subprocess
 import sys
 
 WEB = os.path.dirname(os.path.abspath(__file__))
@@ -30,6 +34,22 @@ def replace_once(text, old, new, what):
     return text.replace(old, new)
 
 
+COMPRESSIBLE = (".html", ".js", ".wasm", ".data", ".webmanifest", ".json")
+
+
+def write_brotli(path, cache):
+    """PATH.br beside PATH; a name with a hash in it is compressed once and kept in CACHE."""
+    name = os.path.basename(path)
+    kept = os.path.join(cache, name + ".br") if cache and name.count(".") >= 2 else None
+    if kept and os.path.isfile(kept):
+        shutil.copyfile(kept, path + ".br")
+        return
+    subprocess.run(["brotli", "-q", "11", "-f", "-o", path + ".br", path], check=True)
+    if kept:
+        os.makedirs(cache, exist_ok=True)
+        shutil.copyfile(path + ".br", kept)
+
+
 def hashed(name, data):
     stem, ext = os.path.splitext(name)
     return f"{stem}.{digest(data)}{ext}"
@@ -41,6 +61,7 @@ def main():
     parser.add_argument("icons_dir")
     parser.add_argument("out")
     parser.add_argument("--note", default="")
+    parser.add_argument("--brotli-cache", default="")
     a = parser.parse_args()
 
     def read(name):
@@ -66,6 +87,11 @@ def main():
 
     page = read("quorvin.html").decode("utf-8")
     page = replace_once(page, 'src="quorvin.js"', f'src="{js_name}"', "quorvin.html")
+    # The engine and the boot pack are asked for with the page itself, not once the script has
+    # arrived and run: on a slow link that is a round trip and the script's download earlier.
+    preloads = "".join(f'<link rel="preload" href="{name}" as="fetch" crossorigin="anonymous">\n'
+                       for name in (wasm_name, data_name))
+    page = replace_once(page, "<!-- preloads -->\n", preloads, "quorvin.html")
     packs = []
     if os.path.isfile(os.path.join(a.link_dir, "packs", "packs.json")):
         packs = json.loads(read("packs/packs.json"))
@@ -101,6 +127,13 @@ def main():
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(content)
+    if shutil.which("brotli"):
+        # Brotli at its best takes a fifth off gzip's wasm: a second earlier on a slow link.
+        for name in files:
+            if name.endswith(COMPRESSIBLE):
+                write_brotli(os.path.join(staging, name), a.brotli_cache)
+    else:
+        print("assemble: no brotli command: the build has no .br copies, servers send gzip", file=sys.stderr)
     shutil.rmtree(a.out, ignore_errors=True)
     os.rename(staging, a.out)
     print(build_id)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Serves the web build (build/web) over HTTP/1.1 as a production server should: gzip where the
-browser accepts it, an ETag and Last-Modified on every reply (plain or compressed) so a revisit
+"""Serves the web build (build/web) over HTTP/1.1 as a production server should: the build's
+brotli copy (NAME.br) or gzip where the browser accepts it, an ETag and Last-Modified on every reply (plain or compressed) so a revisit
 costs a 304, files whose name carries their content's hash cached for good, the page, its worker
 and the rest revalidated on each use, no directory listings, and 400 for a malformed path.
 
@@ -53,6 +53,16 @@ class Entry:
         self.mtime = int(stat.st_mtime)
         self.gzip = gzip.compress(self.body, 6, mtime=0) if path.endswith(COMPRESSIBLE) else None
         self.gzip_etag = f'"{tag}-gz"'
+        # The brotli copy made with the file, never an older one left beside a newer file.
+        self.brotli = None
+        self.brotli_etag = f'"{tag}-br"'
+        try:
+            br_stat = os.stat(path + ".br")
+            if self.gzip is not None and br_stat.st_mtime_ns >= stat.st_mtime_ns:
+                with open(path + ".br", "rb") as f:
+                    self.brotli = f.read()
+        except OSError:
+            pass
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -82,6 +92,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             raise ValueError("the path climbs out of the folder")
         if path.endswith("/"):
             parts.append("index.html")  # the page of a folder, never a listing
+        if path.endswith(".br"):
+            return None  # the compressed copies are sent as an encoding of their file, not as files
         full = os.path.join(self.root, *parts)
         return full if os.path.isfile(full) else None
 
@@ -107,8 +119,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         except OSError:
             self.send_error(404)
             return
-        wants_gzip = entry.gzip is not None and "gzip" in self.headers.get("Accept-Encoding", "")
-        body, etag = (entry.gzip, entry.gzip_etag) if wants_gzip else (entry.body, entry.etag)
+        accepted = {c.split(";")[0].strip() for c in self.headers.get("Accept-Encoding", "").split(",")}
+        encoding = "br" if entry.brotli is not None and "br" in accepted else \
+            "gzip" if entry.gzip is not None and "gzip" in accepted else None
+        body, etag = {"br": (entry.brotli, entry.brotli_etag), "gzip": (entry.gzip, entry.gzip_etag),
+                      None: (entry.body, entry.etag)}[encoding]
         status = 304 if self.fresh(etag, entry) else 200
         self.send_response(status)
         self.send_header("Content-Type", TYPES.get(posixpath.splitext(full)[1], "application/octet-stream"))
@@ -118,8 +133,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("X-Content-Type-Options", "nosniff")
         if entry.gzip is not None:
             self.send_header("Vary", "Accept-Encoding")
-        if wants_gzip:
-            self.send_header("Content-Encoding", "gzip")
+        if encoding:
+            self.send_header("Content-Encoding", encoding)
         if status == 304:
             self.send_header("Content-Length", "0")
             self.end_headers()

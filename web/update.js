@@ -34,7 +34,17 @@
       check();
     }).catch(function (e) { console.warn('service worker: ' + e); });
   }
-  if (document.readyState === 'complete') register(); else window.addEventListener('load', register);
+  // The worker's install copies every file of the build: it waits until the page has them all (the
+  // engine, then the packs), so that each comes from the HTTP cache rather than a second download
+  // competing with the first.
+  function whenAllArrived(then) {
+    var packs = Module.quorvinPacks || [];
+    var arrived = Module.quorvinPacksArrived || {};
+    var done = document.readyState === 'complete' && Module.quorvinFirstFrameMs !== undefined &&
+      packs.every(function (p) { return arrived[p.name]; });
+    if (done) then(); else setTimeout(function () { whenAllArrived(then); }, 250);
+  }
+  whenAllArrived(register);
   document.addEventListener('visibilitychange', function () { if (!document.hidden) check(); });
 
   Module.quorvinTakeUpdate = function () {

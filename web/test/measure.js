@@ -1,7 +1,8 @@
 // The web build's load and frame figures, measured from outside in headless Chromium on emulated
 // phones (CDP network throttling, 1x CPU), each cold visit in a fresh browser context:
-//   - cold transfer (bytes over the wire, gzip), the splash (first contentful paint), the first
-//     engine frame and the main scene at 9 Mbit/s 40 ms and 1.6 Mbit/s 150 ms, at 360 x 640 x 2;
+//   - cold transfer (bytes over the wire as web/serve.py sends them: brotli where accepted, else
+//     gzip, until the main scene), the splash (first contentful paint), the first engine frame
+//     and the main scene at 9 Mbit/s 40 ms and 1.6 Mbit/s 150 ms, at 360 x 640 x 2;
 //   - the longest main-thread task after the splash (long tasks, over 50 ms, as Chromium reports);
 //   - while level 1 is in play: the median frame interval (animation frames) and the median of
 //     the game's own frame work (the host's performance marks), at 390 x 844 x 3 and 360 x 640 x 2.
@@ -107,7 +108,7 @@ async function main() {
       for (let i = 0; i < runs; i++) visits.push(await coldVisit(browser, url, link));
       const m = (k) => median(visits.map((v) => v[k]));
       const fast = link.mbps === 9;
-      if (fast) row('cold transfer, gzip', `${(m('bytes') / 1048576).toFixed(2)} MB`, '≤ 1.5 MB');
+      if (fast) row('cold transfer on the wire (brotli)', `${(m('bytes') / 1048576).toFixed(2)} MB`, '≤ 1.5 MB');
       row(`splash (first paint), ${name}`, `${(m('splash') / 1000).toFixed(2)} s`, '≤ 0.5 s');
       row(`first engine frame, ${name}`, `${(m('firstFrame') / 1000).toFixed(2)} s`, fast ? '≤ 1.5 s' : '≤ 6 s');
       row(`main scene, ${name}`, `${(m('mainScene') / 1000).toFixed(2)} s`, fast ? '≤ 3.5 s' : '-');

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """web/serve.py from outside, over one HTTP/1.1 connection: validators and 304s on plain and
-compressed replies, the cache rules, no listing, 400 for malformed paths.
+compressed replies, the build's brotli copies, the cache rules, no listing, 400 for malformed paths.
 
   python3 web/test/serve-test.py
 """
@@ -27,6 +27,15 @@ class ServeTest(unittest.TestCase):
             with open(os.path.join(cls.dir.name, name), "wb") as f:
                 f.write(body)
         os.makedirs(os.path.join(cls.dir.name, "empty"))
+        # Brotli copies as the build writes them (the server sends them as they are): the wasm's made
+        # with it, the worker's left from an older build, so older than the file beside it.
+        cls.wasm_br = b"brotli bytes of the wasm"
+        with open(os.path.join(cls.dir.name, "quorvin.0123456789ab.wasm.br"), "wb") as f:
+            f.write(cls.wasm_br)
+        with open(os.path.join(cls.dir.name, "sw.js.br"), "wb") as f:
+            f.write(b"an older worker")
+        older = os.stat(os.path.join(cls.dir.name, "sw.js")).st_mtime - 60
+        os.utime(os.path.join(cls.dir.name, "sw.js.br"), (older, older))
         cls.files = files
         cls.server = subprocess.Popen([sys.executable, SERVE, cls.dir.name, "--port", "0"], stdout=subprocess.PIPE,
                                       env={**os.environ, "QUORVIN_SERVE_QUIET": "1"}, text=True)
@@ -68,6 +77,25 @@ class ServeTest(unittest.TestCase):
         plain, _ = self.get("/index.html", Accept_Encoding="identity")
         packed, _ = self.get("/index.html", Accept_Encoding="gzip")
         self.assertNotEqual(plain.getheader("ETag"), packed.getheader("ETag"))
+
+    def test_a_brotli_copy_goes_where_it_is_accepted_and_never_a_stale_one(self):
+        wasm = "/quorvin.0123456789ab.wasm"
+        cases = [(wasm, "gzip, deflate, br", "br"), (wasm, "br;q=1.0, gzip;q=0.5", "br"), (wasm, "gzip", "gzip"),
+                 (wasm, "identity", None), ("/sw.js", "gzip, br", "gzip")]
+        tags = set()
+        for path, accepted, sent in cases:
+            with self.subTest(path=path, accepted=accepted):
+                r, body = self.get(path, Accept_Encoding=accepted)
+                self.assertEqual((r.status, r.getheader("Content-Encoding")), (200, sent))
+                if sent == "br":
+                    self.assertEqual(body, self.wasm_br)
+                    r2, body = self.get(path, Accept_Encoding=accepted, If_None_Match=r.getheader("ETag"))
+                    self.assertEqual(r2.status, 304)
+                if path == wasm:
+                    tags.add((sent, r.getheader("ETag")))
+        self.assertEqual(len({tag for _, tag in tags}), len(tags), "each encoding has its own tag")
+        r, _ = self.get(wasm + ".br")
+        self.assertEqual(r.status, 404)
 
     def test_hashed_names_are_immutable_and_everything_else_revalidates(self):
         cases = [("/quorvin.0123456789ab.wasm", "public, max-age=31536000, immutable", "application/wasm"),

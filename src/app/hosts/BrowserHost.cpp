@@ -23,8 +23,6 @@ struct BrowserHost::Impl {
     // Set by the preferences store's hook, cleared once the copy to storage is started; shared
     // so the hook stays safe if the store outlives the host.
     std::shared_ptr<bool> savePending = std::make_shared<bool>(false);
-    // The asset packs the page fetches after the start (web/packs.js) that have not arrived yet.
-    std::vector<std::string> packsOnTheirWay;
 };
 
 BrowserHost::BrowserHost() : impl_(std::make_unique<Impl>()) {}
@@ -64,22 +62,19 @@ EM_JS(int, PackArrived, (const char* name), {
 });
 
 // Tells the engine which files are still on their way, before the start-up scene loads.
-std::vector<std::string> ExpectLaterPacks() {
-    std::vector<std::string> names;
+void ExpectLaterPacks() {
     char* text = LaterPacksJson();
     const nlohmann::json packs = nlohmann::json::parse(text, nullptr, false);
     std::free(text);
     if (!packs.is_array()) {
         engine::Log::Error("the page's list of asset packs is not a JSON array; none is waited for");
-        return names;
+        return;
     }
     for (const auto& pack : packs) {
         const std::string name = pack.value("name", "");
         if (PackArrived(name.c_str()) != 0) continue;
         engine::LaterAssets::Expect(name, pack.value("files", std::vector<std::string>{}), pack.value("awaited", false));
-        names.push_back(name);
     }
-    return names;
 }
 
 EM_JS(void, MarkFirstFrame, (), {
@@ -109,7 +104,7 @@ std::unique_ptr<BrowserHost> BrowserHost::Create(int width, int height, std::str
     host->impl_->window = WindowHost::Create(width, height, error);
     if (!host->impl_->window) return nullptr;
     ReportDrawing(host->impl_->window->drawsInSoftware() ? 1 : 0);
-    host->impl_->packsOnTheirWay = ExpectLaterPacks();
+    ExpectLaterPacks();
     EmscriptenVisibilityChangeEvent state{};
     if (emscripten_get_visibility_status(&state) == EMSCRIPTEN_RESULT_SUCCESS) host->impl_->hidden = state.hidden != 0;
     emscripten_set_visibilitychange_callback(
@@ -168,15 +163,11 @@ HostEvents BrowserHost::PageEvents(HostEvents window) {
 HostEvents BrowserHost::Poll(const engine::Renderer& renderer, const PointerSink& sink) {
 #ifdef __EMSCRIPTEN__
     MarkFrameStart();
-    auto& packs = impl_->packsOnTheirWay;
-    for (auto it = packs.begin(); it != packs.end();) {
-        if (PackArrived(it->c_str()) == 0) {
-            ++it;
-            continue;
-        }
-        engine::LaterAssets::Arrived(*it);
-        engine::Log::Info("asset pack '" + *it + "' arrived");
-        it = packs.erase(it);
+    // The packs the page fetches after the start (web/packs.js) are marked as each arrives.
+    for (const std::string& pack : engine::LaterAssets::PendingPacks()) {
+        if (PackArrived(pack.c_str()) == 0) continue;
+        engine::LaterAssets::Arrived(pack);
+        engine::Log::Info("asset pack '" + pack + "' arrived");
     }
 #endif
     return PageEvents(impl_->window->Poll(renderer, sink));

@@ -17,6 +17,7 @@ import argparse
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -35,12 +36,14 @@ def replace_once(text, old, new, what):
 
 
 COMPRESSIBLE = (".html", ".js", ".wasm", ".data", ".webmanifest", ".json")
+# quorvin.3081d67370c3.wasm: the names hashed() makes, each its content for good.
+HASHED_NAME = re.compile(r"\.[0-9a-f]{12}\.[a-z]+$")
 
 
 def write_brotli(path, cache):
     """PATH.br beside PATH; a name with a hash in it is compressed once and kept in CACHE."""
     name = os.path.basename(path)
-    kept = os.path.join(cache, name + ".br") if cache and name.count(".") >= 2 else None
+    kept = os.path.join(cache, name + ".br") if cache and HASHED_NAME.search(name) else None
     if kept and os.path.isfile(kept):
         shutil.copyfile(kept, path + ".br")
         return
